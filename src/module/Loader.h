@@ -1,0 +1,60 @@
+// The loader node: loads a module file and holds its root clip. Completion
+// is reported later, on the main thread (the stage's deferred phase), never
+// inside `load`. A file that cannot be read or parsed never completes and
+// writes one line to the debug log.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "module/ClassRegistry.h"
+#include "module/ModuleData.h"
+#include "stage/Clip.h"
+#include "stage/Stage.h"
+
+namespace tally::module {
+
+// Where modules come from, set once by the host.
+struct ModuleEnvironment {
+    std::filesystem::path contentRoot;  // folder that relative names start from
+    std::string baseDir;                // folder of the started module, inside contentRoot ("" or "Volume6/lession5/")
+    ClassRegistry* registry = nullptr;  // ClassRegistry::global() when null
+    // Queues work for the main thread; the host points it at Stage::post.
+    std::function<void(std::function<void()>)> post;
+
+    static ModuleEnvironment& current();
+    // contentRoot / baseDir / name, with the name's text kept as it is
+    // (".." segments resolve as the file system does when opened).
+    std::filesystem::path resolve(const std::string& name) const;
+};
+
+class Loader : public stage::Container {
+public:
+    std::string className() const override { return "Loader"; }
+
+    // Starts loading `path` (a module name as content writes it).
+    // `onComplete` runs once, later, with the root clip; the root clip is
+    // then a child of this loader.
+    void load(const std::string& path, std::function<void(const stage::ClipPtr&)> onComplete = {});
+    // Stops every sound, timeline and timer of the loaded module and
+    // empties the loader. The loader stays where it is. Safe to repeat.
+    void unload();
+
+    const std::string& path() const { return path_; }
+    stage::ClipPtr content() const { return root_.lock(); }
+    bool loaded() const { return loaded_; }
+    const stage::ScopePtr& moduleScope() const { return scope_; }
+    std::shared_ptr<const ModuleData> data() const { return data_; }
+
+private:
+    std::string path_;
+    stage::ScopePtr scope_;
+    std::shared_ptr<const ModuleData> data_;
+    std::weak_ptr<stage::Clip> root_;
+    bool loaded_ = false;
+    std::uint64_t loadSerial_ = 0;
+};
+
+}  // namespace tally::module

@@ -1,0 +1,76 @@
+// A clip: a node with a timeline. A clip made in code has one empty frame;
+// a clip made from a content symbol shares that symbol's timeline.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "stage/DisplayObject.h"
+#include "stage/Timeline.h"
+
+namespace tally::stage {
+
+class Clip : public DisplayObject {
+public:
+    Clip();
+    explicit Clip(std::shared_ptr<const Timeline> timeline);
+    std::string className() const override { return "Clip"; }
+
+    // Builds the children of frame 1. Called once by whoever made the clip
+    // (the module instantiator after setting the symbol and scope), before
+    // any code runs on it. Clips made in code with a timeline call it in
+    // their constructor.
+    void buildFirstFrame();
+
+    int currentFrame() const { return frame_; }
+    int totalFrames() const;
+    // Label of the current frame or the nearest labelled frame before it.
+    std::string currentLabel() const;
+    // Label placed exactly on the current frame, or "".
+    std::string currentFrameLabel() const;
+    const Timeline& timeline() const { return *timeline_; }
+    bool isPlaying() const { return playing_; }
+
+    void play();
+    void stop();
+    void gotoAndPlay(int frame);
+    void gotoAndStop(int frame);
+    // Unknown labels are ignored (nothing moves).
+    void gotoAndPlay(const std::string& label);
+    void gotoAndStop(const std::string& label);
+    void nextFrame();
+    void prevFrame();
+
+    // Action that runs whenever the clip reaches `frame` (1-based).
+    // Attaching again replaces the earlier action; an empty function removes.
+    void setFrameAction(int frame, std::function<void()> action);
+
+    // One step of the timeline, called by the stage at each frame tick.
+    // Returns true when the frame changed (its action is then due).
+    bool advance();
+    // Runs the action of the current frame if one is due. Called by the
+    // stage in the frame-action phase, or at once after a goto from code.
+    void runDueAction();
+
+protected:
+    void onStageChanged(Stage* old, Stage* now) override;
+
+private:
+    void enterFrame(int frame, bool fromCode);
+    void syncChildren(int frame);
+    int clampFrame(int f) const;
+
+    std::shared_ptr<const Timeline> timeline_;
+    int frame_ = 1;
+    bool playing_ = true;
+    bool actionDue_ = true;
+    bool built_ = false;
+    std::map<int, std::function<void()>> actions_;
+    std::map<std::uint32_t, std::weak_ptr<DisplayObject>> placed_;  // timeline key -> instance
+};
+
+using ClipPtr = std::shared_ptr<Clip>;
+
+}  // namespace tally::stage

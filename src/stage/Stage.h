@@ -1,0 +1,163 @@
+// The stage: root of the display tree, the clock, the pointer, dragging,
+// timers, tweens, the random source and the frame function.
+//
+// One frame (`runFrame`), always in this order:
+//   1. timelines advance (children that leave are removed and children that
+//      arrive are built before any code runs),
+//   2. enter-frame listeners (a snapshot of the nodes on stage),
+//   3. frame actions of the clips whose frame changed,
+//   4. timers that are due, then tweens,
+//   5. deferred work posted since the last frame (load completions, ...).
+// Drawing is the host's business after the frame. Pointer input is handled
+// as it arrives, between frames, in arrival order.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "stage/Clip.h"
+#include "stage/DisplayObject.h"
+#include "stage/Services.h"
+#include "stage/Tween.h"
+
+namespace tally::stage {
+
+using TimerId = std::uint64_t;
+
+class Stage : public DisplayObject {
+public:
+    Stage(double width, double height, double frameRate = 24);
+    ~Stage() override;
+    std::string className() const override { return "Stage"; }
+
+    double stageWidth() const { return width_; }
+    double stageHeight() const { return height_; }
+    double frameRate() const { return frameRate_; }
+    void setFrameRate(double fps);
+    double frameDurationMs() const { return 1000.0 / frameRate_; }
+
+    // --- services ---
+    void setAppHost(AppHost* host) { app_ = host; }
+    AppHost* appHost() const { return app_; }
+    void setSoundSystem(SoundSystem* s) { sound_ = s; }
+    SoundSystem* soundSystem() const { return sound_; }
+    void requestFullScreen(bool on);
+    bool fullScreen() const;
+    void requestQuit();
+
+    // --- time ---
+    double now() const { return nowMs_; }
+    // Moves the clock one frame on and runs the frame.
+    void tick();
+    // Moves the clock by `ms`, running every frame that falls due on the way.
+    void advance(double ms);
+    // The frame function at the present time (tick() calls it).
+    void runFrame();
+    std::uint64_t frameCount() const { return frames_; }
+
+    // One-shot timer `ms` from now, fired in the timer phase of the first
+    // frame at or after its time. It never fires once `owner` is closed.
+    TimerId startTimer(double ms, std::function<void()> fn, ScopePtr owner = nullptr);
+    void cancelTimer(TimerId id);
+    bool timerPending(TimerId id) const;
+    // Runs `fn` in the deferred phase of the next frame.
+    void post(std::function<void()> fn);
+
+    TweenId startTween(TweenSpec spec, ScopePtr owner = nullptr);
+    void cancelTween(TweenId id);
+
+    // Uniform in [0, 1), from a seeded generator (same seed, same series).
+    double random();
+    void seedRandom(std::uint64_t seed);
+
+    // --- pointer (stage coordinates) ---
+    void pointerMove(Point p);
+    void pointerDown();
+    void pointerUp();
+    Point pointerPosition() const { return pointer_; }
+    bool pointerIsDown() const { return down_; }
+    // Topmost node that pointer events would target at `p` (visibility and
+    // pointer switches respected); null when only the stage is there.
+    DisplayObject* hitTarget(Point p) const;
+    // Topmost drawn node at `p`, skipping `exclude` and its descendants.
+    DisplayObject* topmostAt(Point p, const DisplayObject* exclude = nullptr) const;
+
+    // --- drag ---
+    // The node follows the pointer: its registration point on the pointer
+    // when `lockCenter`, else keeping the present offset; clamped to
+    // `bounds` (in its parent's coordinates) when given.
+    void startDrag(const NodePtr& node, bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
+    // Ends the drag and fixes the drop target.
+    void stopDrag();
+    DisplayObject* dragged() const { return drag_.node.lock().get(); }
+    // Topmost node under the pointer at the last stopDrag (or now, while a
+    // drag is under way), other than the dragged node and its children.
+    NodePtr dropTarget() const;
+
+    // --- drawing ---
+    bool needsRedraw() const { return redraw_; }
+    void markRedraw() { redraw_ = true; }
+    void clearRedraw() { redraw_ = false; }
+
+private:
+    friend class DisplayObject;
+    friend class Clip;
+    void dispatchPointer(const char* type, DisplayObject* target, bool bubbles);
+    void updateHover();
+    void followDrag();
+    void runTimers();
+    void runTweens();
+    void noteFrameChanged(Clip* clip);
+
+    double width_, height_, frameRate_;
+    AppHost* app_ = nullptr;
+    SoundSystem* sound_ = nullptr;
+    double nowMs_ = 0;
+    double nextFrameMs_ = 0;
+    std::uint64_t frames_ = 0;
+
+    struct Timer {
+        double due;
+        std::uint64_t order;
+        std::function<void()> fn;
+        ScopePtr owner;
+    };
+    std::map<TimerId, Timer> timers_;
+    TimerId nextTimer_ = 1;
+    std::deque<std::function<void()>> deferred_;
+
+    struct ActiveTween {
+        TweenSpec spec;
+        double start;
+        double from;
+        bool begun = false;
+        ScopePtr owner;
+    };
+    std::map<TweenId, ActiveTween> tweens_;
+    TweenId nextTween_ = 1;
+
+    std::mt19937_64 rng_{0};
+
+    Point pointer_;
+    bool down_ = false;
+    std::vector<std::weak_ptr<DisplayObject>> hoverPath_;  // stage first, target last
+    std::weak_ptr<DisplayObject> pressed_;
+
+    struct Drag {
+        std::weak_ptr<DisplayObject> node;
+        Point offset;
+        std::optional<Rect> bounds;
+    } drag_;
+    std::weak_ptr<DisplayObject> dropTarget_;
+
+    std::vector<std::weak_ptr<Clip>> changedClips_;  // frame actions due this frame
+    bool redraw_ = true;
+};
+
+}  // namespace tally::stage
