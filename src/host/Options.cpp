@@ -1,0 +1,149 @@
+#include "host/Options.h"
+
+#include <charconv>
+#include <ostream>
+#include <string_view>
+#include <system_error>
+
+namespace tally::host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Options that take a value, and where the value goes.
+std::string* valueSlot(std::string_view name, Options& o, std::string& content, std::string& seed) {
+    if (name == "--content") return &content;
+    if (name == "--seed") return &seed;
+    if (name == "--script") return &o.script;
+    if (name == "--debug-log") return &o.debugLog;
+    if (name == "--inspect") return &o.inspect;
+    return nullptr;
+}
+
+bool* flagSlot(std::string_view name, Options& o) {
+    if (name == "--headless") return &o.headless;
+    if (name == "--windowed") return &o.windowed;
+    if (name == "--help" || name == "-h") return &o.help;
+    return nullptr;
+}
+
+std::string checkCombination(const Options& o) {
+    if (!o.inspect.empty()) {
+        if (o.headless || o.windowed || !o.script.empty() || !o.module.empty())
+            return "--inspect takes a module and no other run options";
+        return "";
+    }
+    if (o.headless && o.script.empty()) return "--headless needs --script FILE|-";
+    if (!o.headless && !o.script.empty()) return "--script needs --headless";
+    if (o.headless && o.windowed) return "--windowed and --headless exclude each other";
+    return "";
+}
+
+}  // namespace
+
+OptionsResult parseOptions(int argc, const char* const* argv, const fs::path& defaultContent) {
+    OptionsResult r;
+    Options& o = r.options;
+    std::string content, seed;
+    bool contentGiven = false, seedGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::string_view name = arg;
+            std::optional<std::string_view> inlineValue;
+            if (auto eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+            if (bool* flag = flagSlot(name, o)) {
+                if (inlineValue) {
+                    r.error = std::string(name) + " takes no value";
+                    return r;
+                }
+                *flag = true;
+                if (o.help) return r;
+                continue;
+            }
+            std::string* slot = valueSlot(name, o, content, seed);
+            if (!slot) {
+                r.error = "unknown option " + std::string(arg);
+                return r;
+            }
+            if (!inlineValue) {
+                if (i + 1 >= argc) {
+                    r.error = std::string(name) + " needs a value";
+                    return r;
+                }
+                inlineValue = argv[++i];
+            }
+            if (inlineValue->empty()) {
+                r.error = std::string(name) + " needs a value";
+                return r;
+            }
+            *slot = std::string(*inlineValue);
+            contentGiven |= name == "--content";
+            seedGiven |= name == "--seed";
+            continue;
+        }
+        if (!o.module.empty()) {
+            r.error = "more than one module given: " + o.module + " and " + std::string(arg);
+            return r;
+        }
+        o.module = std::string(arg);
+    }
+    if (seedGiven) {
+        std::uint64_t value = 0;
+        auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), value);
+        if (ec != std::errc() || end != seed.data() + seed.size()) {
+            r.error = "--seed needs a whole number from 0 up, not " + seed;
+            return r;
+        }
+        o.seed = value;
+    }
+    o.contentRoot = contentGiven ? fs::path(content) : defaultContent;
+    r.error = checkCombination(o);
+    return r;
+}
+
+fs::path defaultContentRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path().parent_path() / "content";
+        if (fs::is_directory(beside, ec)) return beside;
+    }
+    return fs::path("content");
+}
+
+std::string usageText() {
+    return "usage:\n"
+           "  tally [--windowed] [--content DIR] [--seed N] [--debug-log FILE|-] [MODULE]\n"
+           "  tally --headless [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- [MODULE]\n"
+           "  tally --inspect MODULE\n"
+           "\n"
+           "  MODULE               module to start, relative to the content root\n"
+           "                       (default: the course, start.tmod)\n"
+           "  --windowed           a window instead of full screen\n"
+           "  --content DIR        content root (default: the built content)\n"
+           "  --seed N             seed of the random source\n"
+           "  --debug-log FILE|-   write the debug log to FILE, or '-' for standard error\n"
+           "  --headless           no window and no sound device, on a virtual clock\n"
+           "  --script FILE|-      automation script of a headless run ('-' reads standard input)\n"
+           "  --inspect MODULE     print a module file's class, variant and named tree as JSON\n"
+           "  --help               this text\n";
+}
+
+std::optional<int> earlyExit(const OptionsResult& result, std::ostream& out, std::ostream& err) {
+    if (!result.ok()) {
+        err << "tally: " << result.error << "\n" << usageText();
+        return 2;
+    }
+    if (result.options.help) {
+        out << usageText();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tally::host

@@ -1,0 +1,54 @@
+// Command line of the `tally` program:
+//
+//   tally [--windowed] [--content DIR] [--seed N] [--debug-log FILE|-] [MODULE]
+//   tally --headless [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- [MODULE]
+//   tally --inspect MODULE
+//   tally --help
+//
+// Values go after the option (`--seed 7`) or after '=' (`--seed=7`).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace tally::host {
+
+struct Options {
+    bool headless = false;
+    bool windowed = false;
+    bool help = false;
+    // Folder that module and sound names start from (--content, else the
+    // default content root).
+    std::filesystem::path contentRoot;
+    std::optional<std::uint64_t> seed;
+    std::string script;    // headless script file, "-" for standard input
+    std::string debugLog;  // "" nowhere, "-" standard error, else a file
+    std::string inspect;   // module file to inspect ("" when not inspecting)
+    std::string module;    // module to start, relative to the content root ("" = the start module)
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;  // "" when the command line was understood
+    bool ok() const { return error.empty(); }
+};
+
+// Parses argv (argv[0] is the program). `defaultContent` is taken when no
+// --content is given; see defaultContentRoot.
+OptionsResult parseOptions(int argc, const char* const* argv, const std::filesystem::path& defaultContent);
+
+// The built content beside the program's build folder (<exe dir>/../content)
+// when that folder exists, else ./content.
+std::filesystem::path defaultContentRoot();
+
+std::string usageText();
+
+// What to do before running anything: an error prints "tally: MESSAGE" and
+// the usage to `err` and gives 2; --help prints the usage to `out` and gives
+// 0; otherwise nullopt (go on).
+std::optional<int> earlyExit(const OptionsResult& result, std::ostream& out, std::ostream& err);
+
+}  // namespace tally::host

@@ -1,0 +1,79 @@
+#include "host/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tally::host {
+namespace {
+
+OptionsResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "tally");
+    return parseOptions(static_cast<int>(args.size()), args.data(), "default-content");
+}
+
+TEST(Options, HeadlessRunWithEveryOption) {
+    auto r = parse({"--headless", "--content", "c", "--seed=42", "--script", "-", "--debug-log", "log.txt",
+                    "examples/example.tmod"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.contentRoot, "c");
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.script, "-");
+    EXPECT_EQ(r.options.debugLog, "log.txt");
+    EXPECT_EQ(r.options.module, "examples/example.tmod");
+}
+
+TEST(Options, DefaultsOfAPlainRun) {
+    auto r = parse({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.windowed);
+    EXPECT_EQ(r.options.contentRoot, "default-content");
+    EXPECT_FALSE(r.options.seed);
+    EXPECT_EQ(r.options.module, "");
+    EXPECT_EQ(r.options.debugLog, "");
+}
+
+TEST(Options, InspectAndHelp) {
+    auto inspect = parse({"--inspect", "m.tmod"});
+    ASSERT_TRUE(inspect.ok());
+    EXPECT_EQ(inspect.options.inspect, "m.tmod");
+    auto help = parse({"--help", "--no-such-option"});
+    ASSERT_TRUE(help.ok());
+    std::ostringstream out, err;
+    EXPECT_EQ(earlyExit(help, out, err), 0);
+    EXPECT_NE(out.str().find("--headless"), std::string::npos);
+}
+
+TEST(Options, ErrorsExitWithTwo) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "x7"}, "--seed needs a whole number from 0 up, not x7"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 up, not -1"},
+        {{"--script="}, "--script needs a value"},
+        {{"--headless"}, "--headless needs --script FILE|-"},
+        {{"--script", "s.txt"}, "--script needs --headless"},
+        {{"--headless", "--windowed", "--script", "-"}, "--windowed and --headless exclude each other"},
+        {{"a.tmod", "b.tmod"}, "more than one module given: a.tmod and b.tmod"},
+        {{"--inspect", "a.tmod", "--headless"}, "--inspect takes a module and no other run options"},
+        {{"--windowed=yes"}, "--windowed takes no value"},
+    };
+    for (const auto& c : cases) {
+        auto r = parse(c.args);
+        EXPECT_EQ(r.error, c.message) << c.args[0];
+        std::ostringstream out, err;
+        EXPECT_EQ(earlyExit(r, out, err), 2);
+        EXPECT_EQ(err.str().rfind("tally: " + c.message + "\n", 0), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace tally::host
