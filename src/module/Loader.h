@@ -48,13 +48,22 @@ public:
     const stage::ScopePtr& moduleScope() const { return scope_; }
     std::shared_ptr<const ModuleData> data() const { return data_; }
 
+protected:
+    void onStageChanged(stage::Stage* old, stage::Stage* now) override;
+
 private:
+    void complete(std::uint64_t serial, std::shared_ptr<const ModuleData> data,
+                  const std::function<void(const stage::ClipPtr&)>& onComplete);
+
     std::string path_;
     stage::ScopePtr scope_;
     std::shared_ptr<const ModuleData> data_;
     std::weak_ptr<stage::Clip> root_;
     bool loaded_ = false;
     std::uint64_t loadSerial_ = 0;
+    // A read module waiting for a way onto the main thread: with no poster
+    // set and no stage yet, it completes once the loader reaches a stage.
+    std::function<void()> waitingForStage_;
 };
 
 }  // namespace tally::module
