@@ -1,0 +1,94 @@
+// The SDL host: a window showing the stage, pointer input mapped through the
+// letterbox to stage coordinates, and the main loop.
+//
+// Each loop iteration, in this order:
+//   1. wait for events, at most until the next frame is due (no busy loop),
+//   2. handle every queued event (pointer, window, quit),
+//   3. deliver sound ends (the `beforeFrame` hook),
+//   4. tick the stage when a frame is due, at the stage's frame rate,
+//   5. draw when the stage changed or the window was resized; an expose only
+//      shows the last picture again.
+// The loop ends when the window is closed, SIGINT or SIGTERM arrives, or the
+// program asks (`quit`).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/FrameClock.h"
+#include "host/SdlWindow.h"
+#include "stage/Geometry.h"
+#include "stage/Services.h"
+#include "stage/Stage.h"
+
+namespace tally::media {
+class Renderer;
+}
+
+namespace tally::host {
+
+class QuitSignals;
+
+struct SdlHostOptions {
+    bool windowed = false;  // a resizable window of the stage's size instead of full screen
+    std::string title = "Tally";
+    // Milliseconds of a steady clock; SDL's clock when empty (tests step time).
+    std::function<double()> clock;
+};
+
+class SdlHost : public stage::AppHost {
+public:
+    // Brings up SDL's video and events (sound is the sound system's), opens
+    // the window and becomes the stage's application host. Throws
+    // std::runtime_error when there is no display to open a window on.
+    SdlHost(stage::Stage& stage, SdlHostOptions options);
+    ~SdlHost() override;
+
+    // AppHost. In a windowed run full-screen requests are not followed: the
+    // person who asked for a window keeps it.
+    void setFullScreen(bool on) override;
+    bool fullScreen() const override;
+    void quit() override { quitting_ = true; }
+    bool quitting() const { return quitting_; }
+
+    // Runs the loop until it ends; returns the exit code (0).
+    int run();
+    // One loop iteration, waiting at most `maxWaitMs` for events (never
+    // longer than until the next frame). False once the loop is to end.
+    bool step(double maxWaitMs = 1e9);
+
+    // Runs at every iteration before the frame (the sound system's ends).
+    void setBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+    // Runs once, right after the first picture is shown.
+    void setOnFirstFrame(std::function<void()> fn) { onFirstFrame_ = std::move(fn); }
+
+    // Window pixels (point coordinates of mouse events) to stage coordinates.
+    stage::Point toStage(double windowX, double windowY) const;
+
+    SdlWindow& window() { return *window_; }
+    std::uint64_t drawCount() const { return draws_; }
+    std::uint64_t frameTicks() const { return ticks_; }
+
+private:
+    void handle(const SDL_Event& event);
+    void draw();
+    double now() const;
+
+    stage::Stage& stage_;
+    SdlHostOptions options_;
+    std::unique_ptr<QuitSignals> signals_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<media::Renderer> renderer_;
+    FrameClock clock_;
+    std::function<void()> beforeFrame_;
+    std::function<void()> onFirstFrame_;
+    bool quitting_ = false;
+    bool resized_ = true;
+    bool exposed_ = false;
+    std::uint64_t draws_ = 0;
+    std::uint64_t ticks_ = 0;
+};
+
+}  // namespace tally::host

@@ -1,0 +1,91 @@
+// Compares a rectangle of two X window dumps (xwd files of 24/32-bit
+// screens): prints how many pixels in it differ, and how many of the second
+// dump are not black. Used by the end-to-end test to see that the window
+// drew and that a click changed the picture.
+//
+//   xwd_region BEFORE.xwd AFTER.xwd X Y WIDTH HEIGHT
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Dump {
+    std::uint32_t width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 0;
+    bool msbFirst = false;
+    std::vector<std::uint8_t> pixels;
+
+    std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
+        const std::uint8_t* p = &pixels[std::size_t(y) * bytesPerLine + std::size_t(x) * 4];
+        const std::uint32_t v = msbFirst ? (p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3])
+                                         : (p[3] << 24 | p[2] << 16 | p[1] << 8 | p[0]);
+        return v & 0xFFFFFF;
+    }
+};
+
+std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t field) {
+    const std::size_t i = field * 4;
+    return std::uint32_t(b[i]) << 24 | std::uint32_t(b[i + 1]) << 16 | std::uint32_t(b[i + 2]) << 8 | b[i + 3];
+}
+
+std::optional<Dump> read(const char* file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() < 100) {
+        error = std::string(file) + ": not an xwd file";
+        return std::nullopt;
+    }
+    const std::uint32_t headerSize = be32(b, 0), version = be32(b, 1), format = be32(b, 2);
+    Dump d;
+    d.width = be32(b, 4);
+    d.height = be32(b, 5);
+    d.msbFirst = be32(b, 7) == 1;
+    d.bitsPerPixel = be32(b, 11);
+    d.bytesPerLine = be32(b, 12);
+    const std::uint32_t colours = be32(b, 19);
+    if (version != 7 || format != 2 || d.bitsPerPixel != 32) {
+        error = std::string(file) + ": only 32-bit ZPixmap xwd files are read";
+        return std::nullopt;
+    }
+    const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
+    const std::size_t size = std::size_t(d.bytesPerLine) * d.height;
+    if (b.size() < start + size) {
+        error = std::string(file) + ": truncated";
+        return std::nullopt;
+    }
+    d.pixels.assign(b.begin() + std::ptrdiff_t(start), b.begin() + std::ptrdiff_t(start + size));
+    return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 7) {
+        std::cerr << "usage: xwd_region BEFORE.xwd AFTER.xwd X Y WIDTH HEIGHT\n";
+        return 2;
+    }
+    std::string error;
+    const auto before = read(argv[1], error);
+    const auto after = before ? read(argv[2], error) : std::nullopt;
+    if (!after) {
+        std::cerr << "xwd_region: " << error << "\n";
+        return 2;
+    }
+    const long x0 = std::stol(argv[3]), y0 = std::stol(argv[4]);
+    const long x1 = x0 + std::stol(argv[5]), y1 = y0 + std::stol(argv[6]);
+    long changed = 0, drawn = 0;
+    for (long y = std::max(0L, y0); y < std::min<long>(y1, after->height); ++y) {
+        for (long x = std::max(0L, x0); x < std::min<long>(x1, after->width); ++x) {
+            if (y < long(before->height) && x < long(before->width) && before->at(x, y) != after->at(x, y))
+                ++changed;
+            if (after->at(x, y) != 0) ++drawn;
+        }
+    }
+    std::printf("changed %ld drawn %ld\n", changed, drawn);
+    return 0;
+}
