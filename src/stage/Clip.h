@@ -18,10 +18,9 @@ public:
     explicit Clip(std::shared_ptr<const Timeline> timeline);
     std::string className() const override { return "Clip"; }
 
-    // Builds the children of frame 1. Called once by whoever made the clip
-    // (the module instantiator after setting the symbol and scope), before
-    // any code runs on it. Clips made in code with a timeline call it in
-    // their constructor.
+    // Builds the children of frame 1. The timeline constructor calls it, so
+    // a derived class constructor finds its named children; later calls do
+    // nothing.
     void buildFirstFrame();
 
     int currentFrame() const { return frame_; }
@@ -59,14 +58,19 @@ protected:
 
 private:
     void enterFrame(int frame, bool fromCode);
-    void syncChildren(int frame);
+    void goTo(int frame);
+    void syncChildren(int from, int to);  // from 0: nothing placed yet
     int clampFrame(int f) const;
+    const Frame* frameData(int frame) const;
+    void playFrameSounds();
+    bool scopeOpen() const;
 
     std::shared_ptr<const Timeline> timeline_;
     int frame_ = 1;
     bool playing_ = true;
     bool actionDue_ = true;
     bool built_ = false;
+    bool firstSoundsDue_ = true;  // frame 1 sounds wait until the clip is on stage
     std::map<int, std::function<void()>> actions_;
     std::map<std::uint32_t, std::weak_ptr<DisplayObject>> placed_;  // timeline key -> instance
 };

@@ -169,11 +169,19 @@ protected:
 
 private:
     friend class Stage;
+    friend class Clip;  // places timeline children through setTransformFromTimeline
     void setStageRecursive(Stage* s);
     void attachChild(NodePtr child, int index);
     void invalidateBounds();
     void rebuildMatrixFromParts();
     void setMatrixInternal(const Matrix& m);
+    void transformChanged();
+    // Bounds of the own content and the visible children, local coordinates
+    // (cached until something below changes).
+    const Rect& subtreeBounds() const;
+    // Whether a drawn part of this node or a visible descendant lies at the
+    // stage point; `toStage` is this node's concatenated matrix.
+    bool hitDrawn(Point stagePoint, const Matrix& toStage, bool self) const;
 
     std::string name_;
     ChildFactoryPtr symbol_;

@@ -61,7 +61,8 @@ struct ColorTransform {
 
     bool isIdentity() const { return *this == ColorTransform{}; }
     // Flat tint in 0xRRGGBB that keeps the alpha terms of `base`.
-    static ColorTransform tint(std::uint32_t rgb, const ColorTransform& base = {});
+    static ColorTransform tint(std::uint32_t rgb, const ColorTransform& base);
+    static ColorTransform tint(std::uint32_t rgb);  // over the identity
     // Concatenation: first `inner`, then this.
     ColorTransform operator*(const ColorTransform& inner) const;
     friend bool operator==(const ColorTransform&, const ColorTransform&) = default;

@@ -2,6 +2,7 @@
 // nodes with a retained drawing layer, images and text fields.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,7 +56,18 @@ public:
     std::function<void()> onChange;
 
 private:
+    void changed();
+
+    // One run of connected segments drawn with one style, with its box, so
+    // a point test skips whole strokes at once.
+    struct Run {
+        std::size_t first = 0, last = 0;  // command indices [first, last)
+        Rect box;
+        double reach = 0;  // hit distance from the line
+    };
     std::vector<Command> commands_;
+    std::vector<Run> runs_;
+    bool runOpen_ = false;
     std::uint64_t generation_ = 0;
     Rect bounds_;
     Point pen_;

@@ -108,7 +108,16 @@ public:
 private:
     friend class DisplayObject;
     friend class Clip;
-    void dispatchPointer(const char* type, DisplayObject* target, bool bubbles);
+    struct Pick {
+        bool hit = false;                 // something drawn is under the point
+        DisplayObject* target = nullptr;  // who claims it (null: an ancestor may)
+    };
+    static Pick pick(DisplayObject& node, Point p, const Matrix& toStage);
+    static DisplayObject* topDrawn(DisplayObject& node, Point p, const Matrix& toStage,
+                                   const DisplayObject* exclude);
+    void dispatchPointer(const char* type, DisplayObject* target, bool bubbles,
+                         DisplayObject* related = nullptr);
+    DisplayObject* hoverTarget() const;  // innermost hovered node, or the stage
     void updateHover();
     void followDrag();
     void runTimers();
@@ -146,8 +155,9 @@ private:
 
     Point pointer_;
     bool down_ = false;
-    std::vector<std::weak_ptr<DisplayObject>> hoverPath_;  // stage first, target last
+    std::vector<std::weak_ptr<DisplayObject>> hoverPath_;  // below the stage: outermost first, target last
     std::weak_ptr<DisplayObject> pressed_;
+    bool pressedStage_ = false;  // the press went to the stage itself
 
     struct Drag {
         std::weak_ptr<DisplayObject> node;

@@ -1,0 +1,398 @@
+#include "stage/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "stage/Stage.h"
+
+namespace tally::stage {
+
+namespace {
+
+constexpr double kDegPerRad = 180.0 / std::numbers::pi;
+
+// Every node of the subtree, parents before their children.
+void collectSubtree(const NodePtr& root, std::vector<NodePtr>& out) {
+    out.push_back(root);
+    for (std::size_t i = out.size() - 1; i < out.size(); ++i)
+        for (const NodePtr& c : out[i]->children()) out.push_back(c);
+}
+
+}  // namespace
+
+DisplayObject::DisplayObject() = default;
+
+DisplayObject::~DisplayObject() {
+    for (const NodePtr& c : children_) c->parent_ = nullptr;
+}
+
+ScopePtr DisplayObject::scope() const {
+    for (const DisplayObject* n = this; n; n = n->parent_)
+        if (n->scope_) return n->scope_;
+    return nullptr;
+}
+
+// --- tree -------------------------------------------------------------------
+
+NodePtr DisplayObject::childAt(int index) const {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+NodePtr DisplayObject::childByName(const std::string& name) const {
+    for (const NodePtr& c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+int DisplayObject::indexOf(const DisplayObject* child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child) return static_cast<int>(i);
+    return -1;
+}
+
+bool DisplayObject::contains(const DisplayObject* node) const {
+    for (const DisplayObject* n = node; n; n = n->parent_)
+        if (n == this) return true;
+    return false;
+}
+
+DisplayObject& DisplayObject::addChild(NodePtr child) {
+    int index = numChildren();
+    if (child && child->parent_ == this) index = numChildren() - 1;
+    return addChildAt(std::move(child), index);
+}
+
+DisplayObject& DisplayObject::addChildAt(NodePtr child, int index) {
+    if (!child) throw std::invalid_argument("addChild: null child");
+    if (child->contains(this)) throw std::invalid_argument("addChild: a node cannot contain itself or an ancestor");
+    if (child->parent_ == this) {
+        setChildIndex(child.get(), index);
+        return *this;
+    }
+    // Handlers of the removal may have put it somewhere else again.
+    for (int tries = 0; child->parent_ && tries < 4; ++tries) child->parent_->removeChild(child.get());
+    if (child->parent_) return *this;
+    attachChild(std::move(child), index);
+    return *this;
+}
+
+void DisplayObject::attachChild(NodePtr child, int index) {
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, child);
+    child->parent_ = this;
+    invalidate();
+
+    Event added(events::kAdded, true);
+    child->dispatchEvent(added);
+    if (!stage_ || child->parent_ != this) return;
+
+    std::vector<NodePtr> subtree;
+    collectSubtree(child, subtree);
+    child->setStageRecursive(stage_);
+    for (const NodePtr& n : subtree) {
+        if (!n->stage_) continue;
+        Event e(events::kAddedToStage);
+        n->notify(e);
+    }
+}
+
+NodePtr DisplayObject::removeChild(DisplayObject* child) {
+    int index = indexOf(child);
+    return index < 0 ? nullptr : removeChildAt(index);
+}
+
+NodePtr DisplayObject::removeChildAt(int index) {
+    NodePtr child = childAt(index);
+    if (!child) return nullptr;
+
+    Event removed(events::kRemoved, true);
+    child->dispatchEvent(removed);
+    if (stage_ && child->parent_ == this) {
+        std::vector<NodePtr> subtree;
+        collectSubtree(child, subtree);
+        for (const NodePtr& n : subtree) {
+            if (!n->stage_) continue;
+            Event e(events::kRemovedFromStage);
+            n->notify(e);
+        }
+    }
+    // A handler may have moved it already.
+    int now = indexOf(child.get());
+    if (now < 0) return child;
+    children_.erase(children_.begin() + now);
+    child->parent_ = nullptr;
+    child->setStageRecursive(nullptr);
+    invalidate();
+    return child;
+}
+
+void DisplayObject::removeChildren() {
+    std::vector<NodePtr> snapshot = children_;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) removeChild(it->get());
+}
+
+void DisplayObject::setChildIndex(DisplayObject* child, int index) {
+    int from = indexOf(child);
+    if (from < 0) return;
+    index = std::clamp(index, 0, numChildren() - 1);
+    if (index == from) return;
+    NodePtr keep = children_[static_cast<std::size_t>(from)];
+    children_.erase(children_.begin() + from);
+    children_.insert(children_.begin() + index, std::move(keep));
+    invalidate();
+}
+
+void DisplayObject::swapChildren(DisplayObject* a, DisplayObject* b) { swapChildrenAt(indexOf(a), indexOf(b)); }
+
+void DisplayObject::swapChildrenAt(int i, int j) {
+    if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren() || i == j) return;
+    std::swap(children_[static_cast<std::size_t>(i)], children_[static_cast<std::size_t>(j)]);
+    invalidate();
+}
+
+void DisplayObject::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+void DisplayObject::setStageRecursive(Stage* s) {
+    Stage* old = stage_;
+    stage_ = s;
+    if (old != s) onStageChanged(old, s);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        NodePtr keep = children_[i];
+        keep->setStageRecursive(s);
+    }
+}
+
+// --- transform ----------------------------------------------------------------
+
+Matrix DisplayObject::matrix() const { return matrix_; }
+
+void DisplayObject::rebuildMatrixFromParts() {
+    double r = rotation_ / kDegPerRad, k = (rotation_ + skew_) / kDegPerRad;
+    matrix_ = {scaleX_ * std::cos(r), scaleX_ * std::sin(r), -scaleY_ * std::sin(k), scaleY_ * std::cos(k),
+               x_, y_};
+}
+
+void DisplayObject::setMatrixInternal(const Matrix& m) {
+    if (m == matrix_) return;
+    matrix_ = m;
+    x_ = m.tx;
+    y_ = m.ty;
+    scaleX_ = std::hypot(m.a, m.b);
+    scaleY_ = std::hypot(m.c, m.d);
+    if (m.determinant() < 0) scaleY_ = -scaleY_;
+    double r = std::atan2(m.b, m.a) * kDegPerRad;
+    rotation_ = normaliseDegrees(r);
+    skew_ = 0;
+    if (scaleY_ != 0) skew_ = normaliseDegrees(std::atan2(-m.c / scaleY_, m.d / scaleY_) * kDegPerRad - r);
+    if (std::abs(skew_) < 1e-9) skew_ = 0;
+    transformChanged();
+}
+
+void DisplayObject::transformChanged() {
+    if (parent_)
+        parent_->invalidate();
+    else if (stage_)
+        stage_->markRedraw();
+}
+
+void DisplayObject::setX(double v) { setPosition(v, y_); }
+void DisplayObject::setY(double v) { setPosition(x_, v); }
+
+void DisplayObject::setPosition(double nx, double ny) {
+    codeMoved_ = true;
+    if (nx == x_ && ny == y_) return;
+    x_ = matrix_.tx = nx;
+    y_ = matrix_.ty = ny;
+    transformChanged();
+}
+
+void DisplayObject::setScaleX(double v) {
+    codeMoved_ = true;
+    scaleX_ = v;
+    rebuildMatrixFromParts();
+    transformChanged();
+}
+
+void DisplayObject::setScaleY(double v) {
+    codeMoved_ = true;
+    scaleY_ = v;
+    rebuildMatrixFromParts();
+    transformChanged();
+}
+
+void DisplayObject::setRotation(double deg) {
+    codeMoved_ = true;
+    rotation_ = normaliseDegrees(deg);
+    rebuildMatrixFromParts();
+    transformChanged();
+}
+
+void DisplayObject::setMatrix(const Matrix& m) {
+    codeMoved_ = true;
+    setMatrixInternal(m);
+}
+
+void DisplayObject::setTransformFromTimeline(const Matrix& m) { setMatrixInternal(m); }
+
+void DisplayObject::setAlpha(double a) {
+    if (a == alpha_) return;
+    alpha_ = a;
+    invalidate();
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    invalidate();
+}
+
+void DisplayObject::setColorTransform(const ColorTransform& c) {
+    if (c == color_) return;
+    color_ = c;
+    invalidate();
+}
+
+void DisplayObject::setFilters(std::vector<GlowFilter> f) {
+    if (f == filters_) return;
+    filters_ = std::move(f);
+    invalidate();
+}
+
+// --- coordinates and geometry --------------------------------------------------
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = matrix_;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->matrix_ * m;
+    return m;
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+
+Point DisplayObject::globalToLocal(Point p) const {
+    auto inv = concatenatedMatrix().inverted();
+    return inv ? inv->apply(p) : Point{};
+}
+
+const Rect& DisplayObject::subtreeBounds() const {
+    if (boundsCache_) return *boundsCache_;
+    Rect r = contentBounds();
+    for (const NodePtr& c : children_) {
+        if (!c->visible_) continue;
+        const Rect& cb = c->subtreeBounds();
+        if (!cb.isEmpty()) r = r.united(c->matrix_.apply(cb));
+    }
+    boundsCache_ = r;
+    return *boundsCache_;
+}
+
+Rect DisplayObject::bounds(const DisplayObject* space) const {
+    Matrix m;
+    if (space == this) {
+        m = Matrix{};
+    } else if (space && space == parent_) {
+        m = matrix_;
+    } else {
+        m = concatenatedMatrix();
+        if (space) {
+            auto inv = space->concatenatedMatrix().inverted();
+            m = inv ? *inv * m : Matrix{0, 0, 0, 0, 0, 0};
+        }
+    }
+    const Rect& local = subtreeBounds();
+    if (local.isEmpty()) {
+        Point o = m.apply(Point{});
+        return {o.x, o.y, 0, 0};
+    }
+    return m.apply(local);
+}
+
+bool DisplayObject::hitContent(Point local, bool /*shape*/) const {
+    Rect r = contentBounds();
+    return !r.isEmpty() && r.contains(local);
+}
+
+bool DisplayObject::hitDrawn(Point p, const Matrix& toStage, bool self) const {
+    if (!self && !visible_) return false;
+    const Rect& local = subtreeBounds();
+    if (local.isEmpty() || !toStage.apply(local).contains(p)) return false;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if ((*it)->hitDrawn(p, toStage * (*it)->matrix_, false)) return true;
+    auto inv = toStage.inverted();
+    return inv && hitContent(inv->apply(p), true);
+}
+
+bool DisplayObject::hitTestPoint(Point stagePoint, bool shape) const {
+    if (shape) return hitDrawn(stagePoint, concatenatedMatrix(), true);
+    Rect b = bounds(nullptr);
+    return !b.isEmpty() && b.contains(stagePoint);
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+    return bounds(nullptr).intersects(other.bounds(nullptr));
+}
+
+Point DisplayObject::pointer() const { return stage_ ? globalToLocal(stage_->pointerPosition()) : Point{}; }
+
+// --- events -----------------------------------------------------------------------
+
+ListenerId DisplayObject::addEventListener(const std::string& type, Listener fn, bool once) {
+    return listeners_.add(type, std::move(fn), once);
+}
+
+bool DisplayObject::removeEventListener(const std::string& type, ListenerId id) {
+    return listeners_.remove(type, id);
+}
+
+bool DisplayObject::removeEventListener(ListenerId id) { return listeners_.remove(id); }
+
+bool DisplayObject::hasEventListener(const std::string& type) const { return listeners_.has(type); }
+
+void DisplayObject::dispatchEvent(Event& e) {
+    // The path is fixed here and kept alive: handlers may take nodes out of
+    // the tree (their own included) while the event travels.
+    struct Hop {
+        NodePtr keep;  // null while a node is still under construction
+        DisplayObject* node;
+    };
+    std::vector<Hop> path;
+    for (DisplayObject* n = this; n; n = n->parent_) {
+        path.push_back({n->weak_from_this().lock(), n});
+        if (!e.bubbles()) break;
+    }
+    e.target_ = this;
+    e.stopped_ = false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        e.currentTarget_ = path[i].node;
+        e.phase_ = i == 0 ? Event::Phase::AtTarget : Event::Phase::Bubbling;
+        path[i].node->listeners_.invoke(e);
+        if (e.stopped_) break;
+    }
+}
+
+void DisplayObject::notify(Event& e) {
+    NodePtr keep = weak_from_this().lock();
+    e.target_ = this;
+    e.currentTarget_ = this;
+    e.phase_ = Event::Phase::AtTarget;
+    listeners_.invoke(e);
+}
+
+std::uint64_t DisplayObject::startTimer(double ms, std::function<void()> fn) {
+    if (!stage_) return 0;
+    return stage_->startTimer(ms, std::move(fn), scope());
+}
+
+void DisplayObject::invalidate() {
+    for (DisplayObject* n = this; n; n = n->parent_) {
+        ++n->revision_;
+        n->boundsCache_.reset();
+    }
+    if (stage_) stage_->markRedraw();
+}
+
+}  // namespace tally::stage

@@ -1,0 +1,17 @@
+#include "stage/Services.h"
+
+namespace tally::stage::debuglog {
+namespace {
+std::function<void(std::string_view)>& sink() {
+    static std::function<void(std::string_view)> s;
+    return s;
+}
+}  // namespace
+
+void setSink(std::function<void(std::string_view)> s) { sink() = std::move(s); }
+
+void write(std::string_view line) {
+    if (auto& s = sink()) s(line);
+}
+
+}  // namespace tally::stage::debuglog

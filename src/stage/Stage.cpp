@@ -1,0 +1,202 @@
+#include "stage/Stage.h"
+
+#include <algorithm>
+
+namespace tally::stage {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;  // ms; absorbs rounding of summed frame durations
+
+bool scopeClosed(const ScopePtr& s) { return s && !s->open(); }
+
+// Nodes on stage below `root`, parents before children.
+template <class Keep>
+void collectOnStage(const DisplayObject& root, Keep keep) {
+    std::vector<const DisplayObject*> stack{&root};
+    while (!stack.empty()) {
+        const DisplayObject* n = stack.back();
+        stack.pop_back();
+        const auto& kids = n->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            keep(*it);
+            stack.push_back(it->get());
+        }
+    }
+}
+
+}  // namespace
+
+Stage::Stage(double width, double height, double frameRate)
+    : width_(width), height_(height), frameRate_(frameRate > 0 ? frameRate : 24) {
+    stage_ = this;
+    nextFrameMs_ = frameDurationMs();
+}
+
+Stage::~Stage() {
+    // Nodes that outlive the stage must not point at it.
+    for (const NodePtr& c : children()) c->setStageRecursive(nullptr);
+}
+
+void Stage::setFrameRate(double fps) {
+    if (fps <= 0) return;
+    frameRate_ = fps;
+    nextFrameMs_ = nowMs_ + frameDurationMs();
+}
+
+// --- services -------------------------------------------------------------------
+
+void Stage::requestFullScreen(bool on) {
+    if (app_) app_->setFullScreen(on);
+}
+
+bool Stage::fullScreen() const { return app_ && app_->fullScreen(); }
+
+void Stage::requestQuit() {
+    if (app_) app_->quit();
+}
+
+// --- time ------------------------------------------------------------------------
+
+void Stage::tick() {
+    nowMs_ += frameDurationMs();
+    nextFrameMs_ = nowMs_ + frameDurationMs();
+    runFrame();
+}
+
+void Stage::advance(double ms) {
+    if (!(ms > 0)) return;
+    double end = nowMs_ + ms;
+    while (nextFrameMs_ <= end + kTimeEpsilon) {
+        nowMs_ = std::max(nowMs_, nextFrameMs_);
+        nextFrameMs_ += frameDurationMs();
+        runFrame();
+    }
+    nowMs_ = std::max(nowMs_, end);
+}
+
+void Stage::runFrame() {
+    // 1. Timelines. Clips that arrive during this phase start next frame;
+    //    clips taken off stage by an earlier one are skipped.
+    std::vector<std::shared_ptr<Clip>> clips;
+    collectOnStage(*this, [&](const NodePtr& n) {
+        if (auto c = std::dynamic_pointer_cast<Clip>(n)) clips.push_back(std::move(c));
+    });
+    for (const auto& clip : clips)
+        if (clip->stage() == this && clip->advance()) noteFrameChanged(clip.get());
+
+    // 2. Enter-frame listeners.
+    std::vector<NodePtr> listeners;
+    collectOnStage(*this, [&](const NodePtr& n) {
+        if (n->hasEventListener(events::kEnterFrame)) listeners.push_back(n);
+    });
+    if (hasEventListener(events::kEnterFrame)) {
+        Event e(events::kEnterFrame);
+        notify(e);
+    }
+    for (const NodePtr& n : listeners) {
+        if (n->stage() != this || scopeClosed(n->scope())) continue;
+        Event e(events::kEnterFrame);
+        n->notify(e);
+    }
+
+    // 3. Frame actions, including those of clips that came on stage since
+    //    (their frame 1 action).
+    while (!changedClips_.empty()) {
+        auto due = std::move(changedClips_);
+        changedClips_.clear();
+        for (const auto& weak : due)
+            if (auto clip = weak.lock()) clip->runDueAction();
+    }
+
+    // 4. Timers, then tweens.
+    runTimers();
+    runTweens();
+
+    // 5. Deferred work posted before this phase.
+    auto deferred = std::move(deferred_);
+    deferred_.clear();
+    for (auto& fn : deferred) fn();
+
+    // Things may have moved under a still pointer.
+    followDrag();
+    updateHover();
+    ++frames_;
+}
+
+void Stage::noteFrameChanged(Clip* clip) {
+    if (auto keep = std::static_pointer_cast<Clip>(clip->weak_from_this().lock())) changedClips_.push_back(keep);
+}
+
+TimerId Stage::startTimer(double ms, std::function<void()> fn, ScopePtr owner) {
+    TimerId id = nextTimer_++;
+    timers_[id] = Timer{nowMs_ + std::max(0.0, ms), id, std::move(fn), std::move(owner)};
+    return id;
+}
+
+void Stage::cancelTimer(TimerId id) { timers_.erase(id); }
+
+bool Stage::timerPending(TimerId id) const { return timers_.count(id) != 0; }
+
+void Stage::runTimers() {
+    // Only timers that exist now and are due: one started by a handler waits
+    // for a later frame even when it is due at once.
+    std::vector<std::pair<double, TimerId>> due;
+    for (const auto& [id, t] : timers_)
+        if (t.due <= nowMs_ + kTimeEpsilon) due.emplace_back(t.due, id);
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, id] : due) {
+        auto it = timers_.find(id);
+        if (it == timers_.end()) continue;  // cancelled by an earlier handler
+        Timer t = std::move(it->second);
+        timers_.erase(it);
+        if (scopeClosed(t.owner) || !t.fn) continue;
+        t.fn();
+    }
+}
+
+void Stage::post(std::function<void()> fn) {
+    if (fn) deferred_.push_back(std::move(fn));
+}
+
+TweenId Stage::startTween(TweenSpec spec, ScopePtr owner) {
+    TweenId id = nextTween_++;
+    double from = spec.get ? spec.get() : 0;
+    if (!spec.ease) spec.ease = easing::linear;
+    tweens_[id] = ActiveTween{std::move(spec), nowMs_, from, true, std::move(owner)};
+    return id;
+}
+
+void Stage::cancelTween(TweenId id) { tweens_.erase(id); }
+
+void Stage::runTweens() {
+    std::vector<TweenId> ids;
+    ids.reserve(tweens_.size());
+    for (const auto& [id, t] : tweens_) ids.push_back(id);
+    for (TweenId id : ids) {
+        auto it = tweens_.find(id);
+        if (it == tweens_.end()) continue;
+        ActiveTween& t = it->second;
+        if (scopeClosed(t.owner)) {
+            tweens_.erase(it);
+            continue;
+        }
+        double elapsed = nowMs_ - t.start;
+        if (elapsed + kTimeEpsilon >= t.spec.durationMs) {
+            TweenSpec spec = std::move(t.spec);
+            tweens_.erase(it);
+            if (spec.set) spec.set(spec.to);
+            if (spec.onComplete) spec.onComplete();
+            continue;
+        }
+        double value = t.spec.ease(elapsed, t.from, t.spec.to - t.from, t.spec.durationMs);
+        auto set = t.spec.set;  // the setter may cancel this tween
+        if (set) set(value);
+    }
+}
+
+double Stage::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+
+void Stage::seedRandom(std::uint64_t seed) { rng_.seed(seed); }
+
+}  // namespace tally::stage

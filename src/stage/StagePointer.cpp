@@ -1,0 +1,180 @@
+// Pointer input, hit targets, hover tracking and dragging of the stage.
+#include <algorithm>
+
+#include "stage/Stage.h"
+
+namespace tally::stage {
+
+namespace {
+
+NodePtr lockNode(DisplayObject* n) { return n ? n->weak_from_this().lock() : nullptr; }
+
+}  // namespace
+
+// --- hit targets ------------------------------------------------------------------
+
+Stage::Pick Stage::pick(DisplayObject& node, Point p, const Matrix& toStage) {
+    if (!node.visible_) return {};
+    const Rect& local = node.subtreeBounds();
+    if (local.isEmpty() || !toStage.apply(local).contains(p)) return {};
+
+    Pick best;
+    for (auto it = node.children_.rbegin(); it != node.children_.rend() && !best.hit; ++it)
+        best = pick(**it, p, toStage * (*it)->matrix_);
+    if (!best.hit) {
+        auto inv = toStage.inverted();
+        if (!inv || !node.hitContent(inv->apply(p), true)) return {};
+        best.hit = true;
+    }
+    bool claims = node.interactive() && node.mouseEnabled_;
+    if (!node.mouseChildren_) return claims ? Pick{true, &node} : Pick{};
+    if (!best.target && claims) best.target = &node;
+    return best;
+}
+
+DisplayObject* Stage::hitTarget(Point p) const {
+    Pick best;
+    for (auto it = children_.rbegin(); it != children_.rend() && !best.hit; ++it)
+        best = pick(**it, p, matrix_ * (*it)->matrix_);
+    return best.target;
+}
+
+DisplayObject* Stage::topDrawn(DisplayObject& node, Point p, const Matrix& toStage, const DisplayObject* exclude) {
+    if (&node == exclude || !node.visible_) return nullptr;
+    const Rect& local = node.subtreeBounds();
+    if (local.isEmpty() || !toStage.apply(local).contains(p)) return nullptr;
+    for (auto it = node.children_.rbegin(); it != node.children_.rend(); ++it)
+        if (auto* hit = topDrawn(**it, p, toStage * (*it)->matrix_, exclude)) return hit;
+    auto inv = toStage.inverted();
+    return inv && node.hitContent(inv->apply(p), true) ? &node : nullptr;
+}
+
+DisplayObject* Stage::topmostAt(Point p, const DisplayObject* exclude) const {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if (auto* hit = topDrawn(**it, p, matrix_ * (*it)->matrix_, exclude)) return hit;
+    return nullptr;
+}
+
+// --- pointer events -------------------------------------------------------------------
+
+void Stage::dispatchPointer(const char* type, DisplayObject* target, bool bubbles, DisplayObject* related) {
+    if (!target) return;
+    MouseEvent e(type, bubbles, pointer_, down_);
+    e.setRelatedObject(related);
+    target->dispatchEvent(e);
+}
+
+DisplayObject* Stage::hoverTarget() const {
+    if (hoverPath_.empty()) return const_cast<Stage*>(this);
+    auto t = hoverPath_.back().lock();
+    return t && t->stage() == this ? t.get() : const_cast<Stage*>(this);
+}
+
+void Stage::updateHover() {
+    DisplayObject* t = hitTarget(pointer_);
+    std::vector<NodePtr> now;
+    for (DisplayObject* n = t; n && n != this; n = n->parent_) now.push_back(lockNode(n));
+    std::reverse(now.begin(), now.end());
+
+    std::vector<NodePtr> was;
+    was.reserve(hoverPath_.size());
+    for (const auto& w : hoverPath_) was.push_back(w.lock());
+
+    std::size_t common = 0;
+    while (common < was.size() && common < now.size() && was[common] && was[common] == now[common]) ++common;
+    NodePtr oldTarget = was.empty() ? nullptr : was.back();
+    NodePtr newTarget = now.empty() ? nullptr : now.back();
+    bool sameTarget = was.empty() ? now.empty() : (oldTarget && oldTarget == newTarget);
+    if (sameTarget && common == was.size() && common == now.size()) return;
+
+    // The new state is recorded first, so a handler that moves the pointer
+    // again starts from it.
+    hoverPath_.assign(now.begin(), now.end());
+
+    if (!sameTarget && oldTarget) dispatchPointer(events::kMouseOut, oldTarget.get(), true, newTarget.get());
+    for (std::size_t i = was.size(); i-- > common;)
+        if (was[i]) dispatchPointer(events::kRollOut, was[i].get(), false, newTarget.get());
+    for (std::size_t i = common; i < now.size(); ++i)
+        dispatchPointer(events::kRollOver, now[i].get(), false, oldTarget.get());
+    if (!sameTarget && newTarget) dispatchPointer(events::kMouseOver, newTarget.get(), true, oldTarget.get());
+}
+
+void Stage::pointerMove(Point p) {
+    pointer_ = p;
+    followDrag();
+    updateHover();
+    NodePtr keep = lockNode(hoverTarget());
+    dispatchPointer(events::kMouseMove, hoverTarget(), true);
+}
+
+void Stage::pointerDown() {
+    down_ = true;
+    updateHover();
+    DisplayObject* target = hoverTarget();
+    NodePtr keep = lockNode(target);
+    pressed_ = keep;
+    pressedStage_ = target == this;
+    dispatchPointer(events::kMouseDown, target, true);
+}
+
+void Stage::pointerUp() {
+    down_ = false;
+    updateHover();
+    DisplayObject* target = hoverTarget();
+    NodePtr keep = lockNode(target);
+    NodePtr pressed = pressed_.lock();
+    bool pressedStage = pressedStage_;
+    pressed_.reset();
+    pressedStage_ = false;
+    dispatchPointer(events::kMouseUp, target, true);
+    // A click goes to the pressed node when the release lies on it or inside it.
+    DisplayObject* clickOn = pressedStage ? this : pressed.get();
+    if (clickOn && clickOn->contains(target)) dispatchPointer(events::kClick, clickOn, true);
+}
+
+// --- drag --------------------------------------------------------------------------------
+
+void Stage::startDrag(const NodePtr& node, bool lockCenter, std::optional<Rect> bounds) {
+    drag_ = Drag{};
+    if (!node) return;
+    drag_.node = node;
+    drag_.bounds = bounds;
+    if (!lockCenter) {
+        DisplayObject* parent = node->parent();
+        Point local = parent ? parent->globalToLocal(pointer_) : pointer_;
+        drag_.offset = {node->x() - local.x, node->y() - local.y};
+    }
+    followDrag();
+}
+
+void Stage::followDrag() {
+    NodePtr node = drag_.node.lock();
+    if (!node) return;
+    DisplayObject* parent = node->parent();
+    Point local = parent ? parent->globalToLocal(pointer_) : pointer_;
+    double nx = local.x + drag_.offset.x, ny = local.y + drag_.offset.y;
+    if (drag_.bounds) {
+        const Rect& b = *drag_.bounds;
+        nx = std::clamp(nx, std::min(b.x, b.right()), std::max(b.x, b.right()));
+        ny = std::clamp(ny, std::min(b.y, b.bottom()), std::max(b.y, b.bottom()));
+    }
+    if (nx != node->x() || ny != node->y()) node->setPosition(nx, ny);
+}
+
+void Stage::stopDrag() {
+    NodePtr node = drag_.node.lock();
+    if (!node) {
+        drag_ = Drag{};
+        return;
+    }
+    followDrag();
+    dropTarget_ = lockNode(topmostAt(pointer_, node.get()));
+    drag_ = Drag{};
+}
+
+NodePtr Stage::dropTarget() const {
+    if (NodePtr node = drag_.node.lock()) return lockNode(topmostAt(pointer_, node.get()));
+    return dropTarget_.lock();
+}
+
+}  // namespace tally::stage
