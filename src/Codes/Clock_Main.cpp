@@ -1,0 +1,70 @@
+#include "Codes/Clock_Main.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "Vemora/AttachOnce.h"
+
+namespace tally::Codes {
+
+Clock_Main::Clock_Main(std::shared_ptr<const stage::Timeline> timeline, Variant variant)
+    : stage::Clip(std::move(timeline)), variant_(variant) {
+    Vemora::whenFirstOnStage(*this, [this] { InitClock(); });
+}
+
+double Clock_Main::rotationTowards(stage::Point pivot, stage::Point target) {
+    double dx = target.x - pivot.x;
+    double dy = target.y - pivot.y;
+    return std::atan2(dy, dx) * 180 / std::numbers::pi + 90;
+}
+
+void Clock_Main::InitClock() {
+    btns.clear();
+    for (const char* name : {"btn0", "btn1"}) {
+        stage::NodePtr hand = childByName(name);
+        if (!hand) continue;
+        btns.push_back(hand.get());
+        stage::DisplayObject* h = hand.get();
+        hand->addEventListener(stage::events::kMouseDown, [this, h](stage::Event&) { press(h); });
+    }
+}
+
+void Clock_Main::press(stage::DisplayObject* hand) {
+    // One per-frame reaction is shared by both hands: it leaves the hand of
+    // the last press before it goes to the new one, so that only the hand
+    // being turned ever moves.
+    detach();
+    turning_ = hand;
+    attachedTo_ = hand;
+    frameId_ = hand->addEventListener(stage::events::kEnterFrame, [this](stage::Event&) { turn(); });
+    releaseId_ = hand->addEventListener(stage::events::kMouseUp, [this](stage::Event&) { release(); });
+    if (variant_ == Variant::StopsOnPointerOut)
+        outId_ = hand->addEventListener(stage::events::kMouseOut, [this](stage::Event&) { pointerOut(); });
+}
+
+void Clock_Main::turn() {
+    if (turning_ == nullptr) return;
+    stage::Point target = pointer();
+    turning_->setRotation(rotationTowards({turning_->x(), turning_->y()}, target));
+}
+
+void Clock_Main::release() {
+    detach();
+    if (variant_ == Variant::StopsOnPointerOut) turning_ = nullptr;
+}
+
+void Clock_Main::pointerOut() {
+    detach();
+    turning_ = nullptr;
+}
+
+void Clock_Main::detach() {
+    if (attachedTo_ == nullptr) return;
+    for (stage::ListenerId* id : {&frameId_, &releaseId_, &outId_}) {
+        if (*id != 0) attachedTo_->removeEventListener(*id);
+        *id = 0;
+    }
+    attachedTo_ = nullptr;
+}
+
+}  // namespace tally::Codes

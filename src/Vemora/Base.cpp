@@ -1,0 +1,95 @@
+#include "Vemora/Base.h"
+
+#include <array>
+#include <cctype>
+
+#include "stage/Services.h"
+
+namespace tally::Vemora {
+
+Base::Base(std::shared_ptr<const stage::Timeline> timeline)
+    : stage::Clip(std::move(timeline)), common(Common::getInstance()) {}
+
+std::string Base::titleLabel(const std::string& label) {
+    if (label == Common::lbTanMi1 || label == Common::lbTanMi2) return Common::lbTanMi;
+    static constexpr std::array games{Common::lbGame1, Common::lbGame2, Common::lbGame3, Common::lbGame4,
+                                      Common::lbGame5, Common::lbGame6, Common::lbGame7, Common::lbGame8,
+                                      Common::lbGame9, Common::lbGame10};
+    for (const char* g : games)
+        if (label == g) return Common::lbGame;
+    return label;
+}
+
+std::string Base::moduleName(const std::string& label) {
+    std::string out = label;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void Base::PlayIntro(bool flag, const std::string& label) {
+    common.PlayIntro(flag, label.empty() ? crtLes : label);
+}
+
+void Base::PlayDJ() { common.PlayDJ(); }
+
+void Base::BackToMenu() { common.Back(this); }
+
+void Base::ShowCheer(bool flag) { common.ShowCheer(flag, this, childByName("btnCheck").get()); }
+
+void Base::PlayTitle(bool flag, const std::string& label) {
+    common.PlayTitle(flag, label.empty() ? titleLabel(crtLes) : label);
+}
+
+void Base::toggleIntro(stage::DisplayObject* btn) {
+    auto* clip = dynamic_cast<stage::Clip*>(btn);
+    bool idle = clip == nullptr || clip->currentFrame() == 1;
+    PlayIntro(idle, crtLes);
+    if (clip != nullptr) clip->gotoAndStop(idle ? 2 : 1);
+}
+
+void Base::requestActivity(const std::string& url) {
+    if (url.empty()) {
+        stage::debuglog::write("url is empty");
+        return;
+    }
+    common.LoadGameOrTanmi(moduleName(url), this);
+}
+
+void Base::AddBtnEvent(stage::DisplayObject* btn, std::function<void()> fun, const std::string& url) {
+    if (btn == nullptr) return;
+    const std::string& name = btn->name();
+    // The listener lives on the button, a child of this clip; it holds this
+    // clip weakly so a button kept elsewhere never reaches a dead activity.
+    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    auto self = [weakSelf]() { return std::static_pointer_cast<Base>(weakSelf.lock()); };
+    stage::Listener reaction;
+    if (name == "btnIntro") {
+        reaction = [self](stage::Event& e) {
+            if (auto me = self()) me->toggleIntro(e.currentTarget());
+        };
+    } else if (name == "btnReturn") {
+        reaction = [self](stage::Event&) {
+            if (auto me = self()) me->BackToMenu();
+        };
+    } else if (name == "btnRestart") {
+        reaction = [self, fun](stage::Event&) {
+            auto me = self();
+            if (!me) return;
+            me->PlayDJ();
+            if (fun) fun();
+        };
+    } else if (name == "btnCheck") {
+        reaction = [fun](stage::Event&) {
+            if (fun) fun();
+        };
+    } else if (name == "btnNext" || name == "btnPrev") {
+        reaction = [self, url](stage::Event&) {
+            if (auto me = self()) me->requestActivity(url);
+        };
+    } else {
+        return;
+    }
+    btn->addEventListener(stage::events::kClick, std::move(reaction));
+}
+
+}  // namespace tally::Vemora

@@ -1,0 +1,250 @@
+#include "Vemora/Common.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "Vemora/CustomEvent.h"
+#include "Vemora/MsgEvent.h"
+#include "module/ModuleData.h"
+#include "stage/Services.h"
+
+namespace tally::Vemora {
+
+namespace {
+
+Common* theInstance = nullptr;
+
+// floor(r * count), kept inside the list should r ever reach 1.
+int pickIndex(double r, int count) {
+    int i = static_cast<int>(std::floor(r * count));
+    return std::clamp(i, 0, count - 1);
+}
+
+}  // namespace
+
+stage::SoundChannelPtr Sound::play(const stage::ScopePtr& owner) const {
+    stage::Stage* st = Common::getInstance().stage();
+    if (st == nullptr || st->soundSystem() == nullptr) return nullptr;
+    return st->soundSystem()->playFile(path_, owner);
+}
+
+Common& Common::getInstance() {
+    static Common instance;
+    return instance;
+}
+
+Common::Common() {
+    if (theInstance != nullptr) throw std::logic_error("can only be instantiated once");
+    theInstance = this;
+    for (int k = 1; k <= duiCount; ++k)
+        duiNames.push_back(std::string(duiDir) + "dui" + std::to_string(k) + module::kModuleSuffix);
+    for (int k = 1; k <= cuoCount; ++k)
+        cuoNames.push_back(std::string(cuoDir) + "cuo" + std::to_string(k) + module::kModuleSuffix);
+}
+
+Common::~Common() {
+    if (theInstance == this) theInstance = nullptr;
+}
+
+void Common::setStage(stage::Stage* st) {
+    stage_ = st;
+    channel_.reset();
+    tmpLoader.reset();
+}
+
+// --- narration ---
+
+stage::SoundChannelPtr Common::playPath(const std::string& path) {
+    if (stage_ == nullptr || stage_->soundSystem() == nullptr) return nullptr;
+    return stage_->soundSystem()->playFile(path, nullptr);
+}
+
+void Common::stopNarration() {
+    if (channel_) channel_->stop();
+}
+
+void Common::PlaySd(bool flag, const std::string& folder, const std::string& label, const std::string& kind) {
+    stopNarration();
+    if (!flag || label.empty() || kind.empty() || folder.empty()) return;
+    std::string path = mainDir + folder + label + "_" + kind + ".mp3";
+    stage::debuglog::write(path);
+    channel_ = playPath(path);
+}
+
+void Common::PlayTitle(bool flag, const std::string& label) { PlaySd(flag, sdSharedDir, label, "Title"); }
+
+void Common::PlayIntro(bool flag, const std::string& label) { PlaySd(flag, sdIntroDir, label, "Intro"); }
+
+void Common::PlayDJ() { PlaySd(true, sdSharedDir, "Sd", "DJ"); }
+
+void Common::PlayGameSd(bool flag, const std::string& label, int n) {
+    PlaySd(flag, sdIntroDir, label, "Sd" + std::to_string(n));
+}
+
+void Common::PlayMuBiao(bool isPlay, const std::string& /*nameStr*/) {
+    stopNarration();
+    channel_ = playPath(mainDir + sdSharedDir + "Sd_Mubiao.mp3");
+    if (!channel_) return;
+    std::weak_ptr<stage::SoundChannel> leadIn = channel_;
+    channel_->onEnd = [this, leadIn, isPlay] {
+        // Only a lead-in that is still the narration follows on: one that
+        // was cut off (or replaced) never leads to the objectives.
+        auto still = leadIn.lock();
+        if (!still || still != channel_) return;
+        PlaySd(isPlay, sdIntroDir, lbCaidan, "Mubiao");
+    };
+}
+
+Sound Common::InitSound(const std::string& path) { return Sound(path); }
+
+// --- feedback ---
+
+std::string Common::feedbackPath(bool isCheer, int index) const {
+    std::string name = isCheer ? duiNames.at(index) : cuoNames.at(index);
+    if (contentDir.empty()) return name;
+    if (auto at = name.find("../"); at != std::string::npos) name.erase(at, 3);
+    return contentDir + name;
+}
+
+void Common::ShowCheer(bool isCheer, stage::DisplayObject* container, stage::DisplayObject* btn) {
+    SetMcEnable(btn, false);
+    stage::Stage* st = stage_ != nullptr ? stage_ : (container != nullptr ? container->stage() : nullptr);
+    double r = st != nullptr ? st->random() : 0.0;
+    std::string path = feedbackPath(isCheer, pickIndex(r, isCheer ? duiCount : cuoCount));
+
+    std::weak_ptr<stage::DisplayObject> button = btn != nullptr ? btn->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    bool hadButton = btn != nullptr;
+    std::weak_ptr<stage::DisplayObject> box = container != nullptr ? container->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    auto loaderSlot = std::make_shared<std::weak_ptr<module::Loader>>();
+    *loaderSlot = LoadSwf(path, container, [this, button, hadButton, box, loaderSlot](const stage::ClipPtr& clip) {
+        clip->gotoAndPlay(1);
+        auto watch = std::make_shared<stage::ListenerId>(0);
+        stage::Clip* watched = clip.get();
+        *watch = clip->addEventListener(stage::events::kEnterFrame, [this, watched, watch, button, hadButton, box,
+                                                                    loaderSlot](stage::Event&) {
+            if (watched->currentFrame() != watched->totalFrames()) return;
+            stage::NodePtr keep = watched->self();  // unloading below drops the clip
+            watched->removeEventListener(*watch);
+            if (auto loader = loaderSlot->lock()) {
+                if (auto parent = box.lock()) parent->removeChild(loader.get());
+                loader->unload();
+            }
+            auto b = button.lock();
+            if (b || !hadButton) SetMcEnable(b.get(), true);
+        });
+    });
+}
+
+// --- modules and navigation ---
+
+std::shared_ptr<module::Loader> Common::LoadSwf(const std::string& url, stage::DisplayObject* container,
+                                                std::function<void(const stage::ClipPtr&)> completeFun) {
+    stage::debuglog::write(url);
+    auto loader = std::make_shared<module::Loader>();
+    std::weak_ptr<module::Loader> self = loader;
+    loader->load(url, [this, self, completeFun = std::move(completeFun)](const stage::ClipPtr& root) {
+        if (!completeFun) return;
+        tmpLoader = self.lock();
+        completeFun(root);
+    });
+    if (container != nullptr) {
+        container->addChild(loader);
+        loader->setPosition(0, 0);
+    }
+    return loader;
+}
+
+void Common::UnloadSwf(const std::shared_ptr<module::Loader>& loader) {
+    std::shared_ptr<module::Loader> target = loader ? loader : tmpLoader;
+    stopNarration();
+    if (target) target->unload();
+}
+
+void Common::Back(stage::DisplayObject* clip) {
+    if (clip == nullptr) return;
+    stage::Event e(CustomEvent::ReturnToIndexEvent, true);
+    clip->dispatchEvent(e);
+}
+
+void Common::LoadGameOrTanmi(const std::string& name, stage::DisplayObject* clip) {
+    if (clip == nullptr) return;
+    MsgEvent e(CustomEvent::LoadSwf, MsgParam{name}, true);
+    clip->dispatchEvent(e);
+}
+
+// --- display operations ---
+
+void Common::SetMcEnable(stage::DisplayObject* clip, bool flag) {
+    if (clip == nullptr) {
+        stage::debuglog::write("mc in setmcenable is null");
+        return;
+    }
+    clip->setMouseEnabled(flag);
+    clip->setMouseChildren(flag);
+}
+
+void Common::SetTop(stage::DisplayObject* clip) {
+    if (clip == nullptr || clip->parent() == nullptr) return;
+    clip->parent()->setChildIndex(clip, clip->parent()->numChildren() - 1);
+}
+
+void Common::ClearMcChildren(stage::DisplayObject* clip) {
+    if (clip != nullptr) clip->removeChildren();
+}
+
+stage::NodePtr Common::copyOf(stage::DisplayObject* source, const std::string& name,
+                              stage::DisplayObject* parent) {
+    if (source == nullptr || parent == nullptr || !source->symbol()) return nullptr;
+    stage::NodePtr copy = source->symbol()->instantiate();
+    if (!copy) return nullptr;
+    parent->addChild(copy);
+    copy->setName(name);
+    copy->setPosition(source->x(), source->y());
+    return copy;
+}
+
+stage::NodePtr Common::CopyItem(stage::DisplayObject* source, const std::string& name,
+                                stage::DisplayObject* parent) {
+    stage::NodePtr copy = copyOf(source, name, parent);
+    if (copy && parent->numChildren() > 1) parent->setChildIndex(copy.get(), parent->numChildren() - 2);
+    return copy;
+}
+
+stage::NodePtr Common::CopyItemOri(stage::DisplayObject* source, const std::string& name,
+                                   stage::DisplayObject* parent) {
+    return copyOf(source, name, parent);
+}
+
+void Common::SetMcFrame(stage::DisplayObject* clip, int frame) {
+    if (auto* c = dynamic_cast<stage::Clip*>(clip)) c->gotoAndStop(frame);
+}
+
+void Common::ResetPos(stage::DisplayObject* clip) {
+    if (clip == nullptr) return;
+    if (const auto* pos = clip->fields().find("pos"))
+        if (const auto* p = std::get_if<stage::Point>(pos)) clip->setPosition(p->x, p->y);
+}
+
+void Common::creatFilter(stage::DisplayObject* clip) {
+    if (clip == nullptr) return;
+    stage::GlowFilter glow;
+    glow.color = 0xFF0000;
+    glow.alpha = 1;
+    glow.blurX = 20;
+    glow.blurY = 20;
+    glow.strength = 2;
+    glow.quality = 1;
+    glow.inner = false;
+    glow.knockout = false;
+    clip->setFilters({glow});
+}
+
+void Common::removFilter(stage::DisplayObject* clip) {
+    if (clip != nullptr) clip->setFilters({});
+}
+
+void Common::SetColor(stage::DisplayObject* clip, std::uint32_t rgb) {
+    if (clip != nullptr) clip->setColorTransform(stage::ColorTransform::tint(rgb, clip->colorTransform()));
+}
+
+}  // namespace tally::Vemora
