@@ -1,0 +1,41 @@
+#include "media/ImageCache.h"
+
+#include <cstring>
+
+namespace tally::media {
+namespace {
+
+struct ByteReader {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<ByteReader*>(closure);
+    if (r->bytes->size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes->data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+ImageCache::~ImageCache() {
+    for (auto& [id, surface] : surfaces_)
+        if (surface) cairo_surface_destroy(surface);
+}
+
+cairo_surface_t* ImageCache::surfaceFor(const stage::ImageData& image) {
+    auto it = surfaces_.find(image.id);
+    if (it != surfaces_.end()) return it->second;
+    ByteReader reader{&image.png};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        surface = nullptr;
+    }
+    surfaces_.emplace(image.id, surface);
+    return surface;
+}
+
+}  // namespace tally::media

@@ -1,0 +1,30 @@
+#include "media/Letterbox.h"
+
+#include <algorithm>
+
+namespace tally::media {
+
+Letterbox::Letterbox(double stageWidth, double stageHeight, int pixelWidth, int pixelHeight)
+    : stageWidth_(std::max(stageWidth, 1.0)),
+      stageHeight_(std::max(stageHeight, 1.0)),
+      pixelWidth_(std::max(pixelWidth, 0)),
+      pixelHeight_(std::max(pixelHeight, 0)) {
+    scale_ = std::min(pixelWidth_ / stageWidth_, pixelHeight_ / stageHeight_);
+    offsetX_ = (pixelWidth_ - stageWidth_ * scale_) / 2;
+    offsetY_ = (pixelHeight_ - stageHeight_ * scale_) / 2;
+}
+
+stage::Rect Letterbox::viewport() const {
+    return {offsetX_, offsetY_, stageWidth_ * scale_, stageHeight_ * scale_};
+}
+
+stage::Point Letterbox::toStage(stage::Point pixel) const {
+    if (scale_ <= 0) return {};
+    return {(pixel.x - offsetX_) / scale_, (pixel.y - offsetY_) / scale_};
+}
+
+stage::Point Letterbox::toPixels(stage::Point p) const {
+    return {p.x * scale_ + offsetX_, p.y * scale_ + offsetY_};
+}
+
+}  // namespace tally::media

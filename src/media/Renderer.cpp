@@ -1,0 +1,418 @@
+#include "media/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "media/PixelEffects.h"
+#include "media/ShapePainter.h"
+
+namespace tally::media {
+
+using stage::DisplayObject;
+using stage::Matrix;
+
+namespace {
+
+// Anti-aliasing reaches a pixel beyond an outline.
+constexpr double kEdgePad = 1.5;
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+    const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+}
+
+bool invertible(const Matrix& m) {
+    const double det = m.determinant();
+    return std::isfinite(det) && std::abs(det) > 1e-12 && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+bool outerGlow(const stage::GlowFilter& f) { return !f.inner && f.alpha > 0 && f.strength > 0; }
+
+struct SurfaceUnref {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+
+}  // namespace
+
+struct Renderer::Record {
+    std::weak_ptr<const DisplayObject> self;
+    bool owned = false;
+    const DisplayObject* parent = nullptr;
+    std::uint64_t revision = 0;
+    Matrix m;
+    bool visible = true;
+    double alpha = 1;
+    stage::ColorTransform color;
+    std::vector<stage::GlowFilter> filters;
+    PixelBox content;  // own drawing
+    PixelBox box;      // own drawing, visible children and glow
+    std::vector<const DisplayObject*> children;
+
+    const void* contentKey = nullptr;  // the shape or image drawn
+    std::unique_ptr<DrawingLayer> layer;
+    LayoutPtr layout;
+    std::string text;
+    stage::TextStyle style;
+    double boxWidth = -1;
+    std::unique_ptr<cairo_surface_t, SurfaceUnref> filtered;  // node with its glow, at `filteredBox`
+    PixelBox filteredBox;
+
+    bool alive(const DisplayObject& n) const { return !owned || (!self.expired() && self.lock().get() == &n); }
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::invalidate() {
+    records_.clear();
+    target_ = nullptr;
+}
+
+void Renderer::erase(const DisplayObject* key) {
+    auto it = records_.find(key);
+    if (it == records_.end()) return;
+    const std::vector<const DisplayObject*> children = std::move(it->second.children);
+    records_.erase(it);
+    for (const DisplayObject* c : children) {
+        auto ci = records_.find(c);
+        if (ci != records_.end() && ci->second.parent == key) erase(c);
+    }
+}
+
+Renderer::Record& Renderer::recordFor(const DisplayObject& n, const DisplayObject* parent, bool& fresh) {
+    auto it = records_.find(&n);
+    if (it != records_.end() && it->second.alive(n) && it->second.parent == parent) {
+        fresh = false;
+        return it->second;
+    }
+    if (it != records_.end()) {
+        // Another node at this address, or this node moved here from elsewhere.
+        damage_.add(it->second.box);
+        erase(&n);
+    }
+    fresh = true;
+    Record& r = records_[&n];
+    r.self = n.weak_from_this();
+    r.owned = !r.self.expired();
+    r.parent = parent;
+    return r;
+}
+
+bool Renderer::shows(const DisplayObject& n, const Matrix& m) const {
+    return n.visible() && invertible(m) && (n.alpha() > 0 || n.colorTransform().alphaOffset > 0);
+}
+
+PixelBox Renderer::update(const DisplayObject& n, const Matrix& m, const DisplayObject* parent) {
+    bool fresh = false;
+    Record& r = recordFor(n, parent, fresh);
+    if (fresh) {
+        const PixelBox box = refresh(n, m, r);
+        damage_.add(box);
+        return box;
+    }
+    const bool ownChanged = r.visible != n.visible() || r.m != m || r.alpha != n.alpha() ||
+                            r.color != n.colorTransform() || r.filters != n.filters();
+    if (!ownChanged && r.revision == n.revision()) return r.box;
+    if (ownChanged || !n.filters().empty() || !shows(n, m)) {
+        // The whole subtree looks different (or its glow does): old and new boxes.
+        damage_.add(r.box);
+        const PixelBox box = refresh(n, m, r);
+        damage_.add(box);
+        return box;
+    }
+    r.revision = n.revision();
+    damage_.add(updateContent(n, m, r));
+
+    std::vector<const DisplayObject*> now;
+    now.reserve(n.children().size());
+    for (const auto& k : n.children()) now.push_back(k.get());
+    if (now != r.children) {
+        const std::unordered_set<const DisplayObject*> present(now.begin(), now.end());
+        const std::unordered_set<const DisplayObject*> before(r.children.begin(), r.children.end());
+        std::vector<const DisplayObject*> keptBefore, keptNow;
+        for (const DisplayObject* c : r.children) {
+            auto ci = records_.find(c);
+            if (!present.count(c)) {
+                if (ci != records_.end() && ci->second.parent == &n) {
+                    damage_.add(ci->second.box);
+                    erase(c);
+                }
+            } else {
+                keptBefore.push_back(c);
+            }
+        }
+        for (const DisplayObject* c : now)
+            if (before.count(c)) keptNow.push_back(c);
+        if (keptBefore != keptNow) {
+            // Stacking order changed: the children that stayed are drawn again.
+            for (const DisplayObject* c : keptNow) {
+                auto ci = records_.find(c);
+                if (ci != records_.end()) damage_.add(ci->second.box);
+            }
+        }
+        r.children = std::move(now);
+    }
+    PixelBox box = r.content;
+    for (const auto& k : n.children()) box.unite(update(*k, m * k->matrix(), &n));
+    r.box = box;
+    return box;
+}
+
+PixelBox Renderer::refresh(const DisplayObject& n, const Matrix& m, Record& r) {
+    r.revision = n.revision();
+    r.m = m;
+    r.visible = n.visible();
+    r.alpha = n.alpha();
+    r.color = n.colorTransform();
+    r.filters = n.filters();
+    r.filtered.reset();
+
+    std::vector<const DisplayObject*> now;
+    now.reserve(n.children().size());
+    for (const auto& k : n.children()) now.push_back(k.get());
+    const bool visibleNow = shows(n, m);
+    const std::unordered_set<const DisplayObject*> present(now.begin(), now.end());
+    for (const DisplayObject* c : r.children) {
+        auto ci = records_.find(c);
+        if ((!visibleNow || !present.count(c)) && ci != records_.end() && ci->second.parent == &n) erase(c);
+    }
+    if (!visibleNow) {
+        r.children.clear();
+        r.content = r.box = {};
+        r.layer.reset();
+        return {};
+    }
+    r.children = std::move(now);
+    r.content = {};
+    updateContent(n, m, r);
+    PixelBox box = r.content;
+    for (const auto& k : n.children()) {
+        bool fresh = false;
+        Record& kr = recordFor(*k, &n, fresh);
+        box.unite(refresh(*k, m * k->matrix(), kr));
+    }
+    int spreadX = 0, spreadY = 0;
+    for (const auto& f : r.filters) {
+        if (!outerGlow(f)) continue;
+        spreadX = std::max(spreadX, glowSpread(f.blurX, scale_, f.quality) + 1);
+        spreadY = std::max(spreadY, glowSpread(f.blurY, scale_, f.quality) + 1);
+    }
+    r.box = box.padded(spreadX, spreadY);
+    return r.box;
+}
+
+PixelBox Renderer::updateContent(const DisplayObject& n, const Matrix& m, Record& r) {
+    const PixelBox before = r.content;
+    const void* keyBefore = r.contentKey;
+    bool changed = false;
+    if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n)) {
+        r.contentKey = shape->shape().get();
+        r.content = PixelBox::transformed(m, shape->contentBounds()).padded(kEdgePad, kEdgePad);
+        if (!shape->shape() || shape->shape()->paths().empty()) r.content = {};
+    } else if (const auto* drawing = dynamic_cast<const stage::DrawingNode*>(&n)) {
+        if (!r.layer) r.layer = std::make_unique<DrawingLayer>();
+        const PixelBox layerChange = r.layer->update(drawing->graphics(), m, surfaceBox_);
+        r.content = r.layer->box();
+        return layerChange;
+    } else if (const auto* image = dynamic_cast<const stage::ImageNode*>(&n)) {
+        r.contentKey = image->image().get();
+        r.content = image->image() ? PixelBox::transformed(m, image->contentBounds()).padded(kEdgePad, kEdgePad)
+                                   : PixelBox{};
+    } else if (const auto* field = dynamic_cast<const stage::TextField*>(&n)) {
+        if (!r.layout || r.text != field->text() || !(r.style == field->style()) ||
+            r.boxWidth != field->boxWidth()) {
+            r.text = field->text();
+            r.style = field->style();
+            r.boxWidth = field->boxWidth();
+            r.layout = layoutText(r.text, r.style, r.boxWidth);
+            changed = true;
+        }
+        const stage::Rect ink = inkRect(r.layout.get());
+        PixelBox local = ink.width > 0 && ink.height > 0 ? PixelBox::of(ink) : PixelBox{};
+        if (field->boxWidth() > 0 && field->boxHeight() > 0 && !local.empty)
+            local.unite(PixelBox{0, 0, field->boxWidth(), field->boxHeight(), false});
+        r.content = local.empty ? PixelBox{}
+                                : PixelBox::transformed(m, {local.x0, local.y0, local.x1 - local.x0,
+                                                            local.y1 - local.y0})
+                                      .padded(kEdgePad, kEdgePad);
+    }
+    if (!changed && r.content == before && r.contentKey == keyBefore) return {};
+    PixelBox damage = before;
+    damage.unite(r.content);
+    return damage;
+}
+
+const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_surface_t* target) {
+    drawn_.clear();
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return drawn_;
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    if (width <= 0 || height <= 0) return drawn_;
+    const PixelBox surfaceBox{0, 0, double(width), double(height), false};
+    const bool full = target != target_ || !(surfaceBox == surfaceBox_) || &stage != stage_ ||
+                      stage.stageWidth() != stageWidth_ || stage.stageHeight() != stageHeight_;
+    if (full) {
+        records_.clear();
+        target_ = target;
+        stage_ = &stage;
+        stageWidth_ = stage.stageWidth();
+        stageHeight_ = stage.stageHeight();
+    }
+    const Letterbox letterbox(stage.stageWidth(), stage.stageHeight(), width, height);
+    scale_ = letterbox.scale();
+    surfaceBox_ = surfaceBox;
+    damage_ = Damage(surfaceBox_);
+    if (full) damage_.add(surfaceBox_);
+    update(stage, letterbox.matrix() * stage.matrix(), nullptr);
+    drawn_ = damage_.boxes();
+    if (drawn_.empty()) return drawn_;
+
+    cairo_t* cr = cairo_create(target);
+    for (const auto& b : drawn_) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    const stage::Rect view = letterbox.viewport();
+    cairo_rectangle(cr, view.x, view.y, view.width, view.height);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    draw(cr, stage, true);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    return drawn_;
+}
+
+void Renderer::draw(cairo_t* cr, const DisplayObject& n, bool cull) {
+    auto it = records_.find(&n);
+    if (it == records_.end()) return;
+    Record& r = it->second;
+    if (r.box.empty || (cull && !damage_.intersects(r.box))) return;
+    if (std::any_of(r.filters.begin(), r.filters.end(), outerGlow)) {
+        drawFiltered(cr, n, r);
+        return;
+    }
+    drawBody(cr, n, r, cull, std::clamp(n.alpha(), 0.0, 1.0));
+}
+
+void Renderer::drawBody(cairo_t* cr, const DisplayObject& n, Record& r, bool cull, double alpha) {
+    const stage::ColorTransform& ct = n.colorTransform();
+    bool single = n.children().empty();
+    if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n))
+        single = single && shape->shape() && drawsOnce(*shape->shape());
+    // A group only where painting at once would differ: a colour transform,
+    // or a see-through node whose parts overlap.
+    const bool group = !ct.isIdentity() || (alpha < 1 && !single);
+    if (group) cairo_push_group(cr);
+    drawContent(cr, n, r, group ? 1.0 : alpha);
+    for (const auto& k : n.children()) draw(cr, *k, cull);
+    if (!group) return;
+    if (!ct.isIdentity()) {
+        cairo_surface_t* layer = cairo_get_group_target(cr);
+        cairo_surface_t* image = cairo_surface_map_to_image(layer, nullptr);
+        applyColorTransform(image, ct);
+        cairo_surface_unmap_image(layer, image);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+void Renderer::drawContent(cairo_t* cr, const DisplayObject& n, Record& r, double alpha) {
+    if (r.content.empty || alpha <= 0) return;
+    setMatrix(cr, r.m);
+    if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n)) {
+        drawShape(cr, *shape->shape(), alpha);
+    } else if (dynamic_cast<const stage::DrawingNode*>(&n)) {
+        r.layer->paint(cr, alpha);
+    } else if (const auto* imageNode = dynamic_cast<const stage::ImageNode*>(&n)) {
+        const stage::ImageData& data = *imageNode->image();
+        cairo_surface_t* image = images_.surfaceFor(data);
+        if (!image) return;
+        const int sw = cairo_image_surface_get_width(image), sh = cairo_image_surface_get_height(image);
+        if (sw <= 0 || sh <= 0) return;
+        cairo_save(cr);
+        if (data.width > 0 && data.height > 0) cairo_scale(cr, double(data.width) / sw, double(data.height) / sh);
+        cairo_rectangle(cr, 0, 0, sw, sh);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    } else if (const auto* field = dynamic_cast<const stage::TextField*>(&n)) {
+        const std::uint32_t rgb = field->style().rgb;
+        cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
+                              alpha);
+        cairo_move_to(cr, 0, 0);
+        pango_cairo_show_layout(cr, r.layout.get());
+        cairo_new_path(cr);
+    }
+}
+
+void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& n, Record& r) {
+    if (!r.filtered) {
+        int spreadX = 0, spreadY = 0;
+        for (const auto& f : r.filters) {
+            if (!outerGlow(f)) continue;
+            spreadX = std::max(spreadX, glowSpread(f.blurX, scale_, f.quality) + 1);
+            spreadY = std::max(spreadY, glowSpread(f.blurY, scale_, f.quality) + 1);
+        }
+        // Parts just off the surface still glow onto it.
+        const PixelBox area = r.box.intersected(surfaceBox_.padded(spreadX, spreadY)).rounded();
+        if (area.empty) return;
+        const int w = int(area.x1 - area.x0), h = int(area.y1 - area.y0);
+        cairo_surface_t* body = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_surface_set_device_offset(body, -area.x0, -area.y0);
+        cairo_t* bc = cairo_create(body);
+        drawBody(bc, n, r, false, 1.0);
+        cairo_destroy(bc);
+        cairo_surface_set_device_offset(body, 0, 0);
+        for (const auto& f : r.filters) {
+            if (!outerGlow(f)) continue;
+            // The glow lies under the node: node over glow.
+            cairo_surface_t* glow =
+                makeGlow(body, f, glowRadius(f.blurX, scale_), glowRadius(f.blurY, scale_));
+            cairo_t* gc = cairo_create(glow);
+            cairo_set_source_surface(gc, body, 0, 0);
+            cairo_paint(gc);
+            cairo_destroy(gc);
+            cairo_surface_destroy(body);
+            body = glow;
+        }
+        r.filtered.reset(body);
+        r.filteredBox = area;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, r.filtered.get(), r.filteredBox.x0, r.filteredBox.y0);
+    cairo_rectangle(cr, r.filteredBox.x0, r.filteredBox.y0, r.filteredBox.x1 - r.filteredBox.x0,
+                    r.filteredBox.y1 - r.filteredBox.y0);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, std::clamp(n.alpha(), 0.0, 1.0));
+    cairo_restore(cr);
+}
+
+bool writePng(const stage::Stage& stage, const std::string& path, int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        width = std::max(1, int(std::lround(stage.stageWidth())));
+        height = std::max(1, int(std::lround(stage.stageHeight())));
+    }
+    std::unique_ptr<cairo_surface_t, SurfaceUnref> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+        return false;
+    }
+    Renderer renderer;
+    renderer.render(stage, surface.get());
+    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = "cannot write " + path + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tally::media

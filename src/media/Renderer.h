@@ -1,0 +1,84 @@
+// Draws a stage's display tree with Cairo into an ARGB32 image surface of
+// any pixel size, the stage letterboxed (black bars) and vectors drawn at
+// the real pixel size.
+//
+// The renderer keeps what it drew: between calls on the same surface it
+// draws again only the pixels that changed (the old and new on-screen boxes
+// of the nodes that changed, clipped), and it keeps the layers of drawing
+// nodes and glowing nodes. A different surface, a new size or another stage
+// means one full redraw. See docs/rendering.md.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "media/DrawingLayer.h"
+#include "media/ImageCache.h"
+#include "media/Letterbox.h"
+#include "media/PixelBox.h"
+#include "media/TextLayout.h"
+#include "stage/Stage.h"
+
+namespace tally::media {
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Brings `target` up to date with the stage. The caller keeps the
+    // surface between calls and does not draw on it itself. Returns the
+    // boxes that were drawn (empty when nothing changed), so a host can
+    // upload only those.
+    const std::vector<PixelBox>& render(const stage::Stage& stage, cairo_surface_t* target);
+    // Forgets what was drawn: the next render draws everything.
+    void invalidate();
+
+    std::size_t cachedNodes() const { return records_.size(); }
+
+private:
+    struct Record;
+    struct Frame;
+
+    // Change pass: compares the tree with the records of the last frame,
+    // adds what changed to the damage and returns the node's new box.
+    PixelBox update(const stage::DisplayObject& n, const stage::Matrix& m, const stage::DisplayObject* parent);
+    // Records the whole subtree again (no damage of its own).
+    PixelBox refresh(const stage::DisplayObject& n, const stage::Matrix& m, Record& r);
+    // Brings the node's own drawing up to date; returns the pixels it changed.
+    PixelBox updateContent(const stage::DisplayObject& n, const stage::Matrix& m, Record& r);
+    Record& recordFor(const stage::DisplayObject& n, const stage::DisplayObject* parent, bool& fresh);
+    void erase(const stage::DisplayObject* key);
+    bool shows(const stage::DisplayObject& n, const stage::Matrix& m) const;
+
+    // Drawing pass: only nodes whose boxes meet the damage when `cull`.
+    void draw(cairo_t* cr, const stage::DisplayObject& n, bool cull);
+    void drawBody(cairo_t* cr, const stage::DisplayObject& n, Record& r, bool cull, double alpha);
+    void drawContent(cairo_t* cr, const stage::DisplayObject& n, Record& r, double alpha);
+    void drawFiltered(cairo_t* cr, const stage::DisplayObject& n, Record& r);
+
+    std::unordered_map<const stage::DisplayObject*, Record> records_;
+    ImageCache images_;
+    Damage damage_;
+    std::vector<PixelBox> drawn_;
+    PixelBox surfaceBox_;
+    double scale_ = 1;
+    cairo_surface_t* target_ = nullptr;
+    const stage::Stage* stage_ = nullptr;
+    double stageWidth_ = 0, stageHeight_ = 0;
+};
+
+// Renders the stage into a new PNG file at `width` x `height` pixels (the
+// stage size when 0). Returns false with the reason in `error` when the file
+// cannot be written.
+bool writePng(const stage::Stage& stage, const std::string& path, int width = 0, int height = 0,
+              std::string* error = nullptr);
+
+}  // namespace tally::media

@@ -1,0 +1,24 @@
+// Draws content vector shapes with Cairo from the same path segments that
+// the stage flattens for bounds and hit tests.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "stage/VectorShape.h"
+
+namespace tally::media {
+
+// Appends the segments to the current Cairo path, in user coordinates.
+void appendPath(cairo_t* cr, const std::vector<stage::PathSegment>& segments);
+
+// Fills and strokes every path of the shape in user coordinates, each paint
+// times `opacity`.
+void drawShape(cairo_t* cr, const stage::VectorShape& shape, double opacity);
+
+// Whether drawing the shape at an opacity below 1 looks the same painted
+// directly as through a group (nothing of it overlaps itself).
+bool drawsOnce(const stage::VectorShape& shape);
+
+}  // namespace tally::media

@@ -1,0 +1,74 @@
+#include "media/TextLayout.h"
+
+namespace tally::media {
+namespace {
+
+// One context for the program (Pango font maps are per thread; everything
+// here runs on the main thread).
+PangoContext* sharedContext() {
+    static PangoContext* context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(c, 96);
+        return c;
+    }();
+    return context;
+}
+
+PangoAlignment alignmentOf(stage::TextStyle::Align a) {
+    switch (a) {
+        case stage::TextStyle::Align::Center:
+            return PANGO_ALIGN_CENTER;
+        case stage::TextStyle::Align::Right:
+            return PANGO_ALIGN_RIGHT;
+        case stage::TextStyle::Align::Left:
+            break;
+    }
+    return PANGO_ALIGN_LEFT;
+}
+
+}  // namespace
+
+LayoutPtr layoutText(const std::string& text, const stage::TextStyle& style, double boxWidth) {
+    LayoutPtr layout(pango_layout_new(sharedContext()));
+    PangoFontDescription* font = pango_font_description_from_string(style.font.c_str());
+    if (style.size > 0) pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
+    pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout.get(), font);
+    pango_font_description_free(font);
+    if (boxWidth > 0) {
+        pango_layout_set_width(layout.get(), int(boxWidth * PANGO_SCALE));
+        pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_alignment(layout.get(), alignmentOf(style.align));
+    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) {
+        pango_layout_set_text(layout.get(), text.data(), int(text.size()));
+    } else {
+        // Content text that is not UTF-8 is drawn with replacement marks, never refused.
+        gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
+        pango_layout_set_text(layout.get(), valid, -1);
+        g_free(valid);
+    }
+    return layout;
+}
+
+stage::Rect inkRect(PangoLayout* layout) {
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    const double k = 1.0 / PANGO_SCALE;
+    return {ink.x * k, ink.y * k, ink.width * k, ink.height * k};
+}
+
+stage::Rect PangoTextMeasurer::measure(const std::string& text, const stage::TextStyle& style) const {
+    if (text.empty()) return {};
+    return inkRect(layoutText(text, style, 0).get());
+}
+
+void installTextMeasurer() { stage::setTextMeasurer(std::make_shared<PangoTextMeasurer>()); }
+
+}  // namespace tally::media
