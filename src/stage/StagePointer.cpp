@@ -28,7 +28,12 @@ Stage::Pick Stage::pick(DisplayObject& node, Point p, const Matrix& toStage) {
     }
     bool claims = node.interactive() && node.mouseEnabled_;
     if (!node.mouseChildren_) return claims ? Pick{true, &node} : Pick{};
-    if (!best.target && claims) best.target = &node;
+    if (!best.target && node.interactive()) {
+        // Hits on plain art rise to the nearest interactive node; a disabled
+        // one lets them through to what lies below.
+        if (!claims) return {};
+        best.target = &node;
+    }
     return best;
 }
 

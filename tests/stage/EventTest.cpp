@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "StageTestSupport.h"
+
+namespace tally::stage {
+namespace {
+
+using testing::EventLog;
+
+struct Chain {
+    std::shared_ptr<Container> root = std::make_shared<Container>();
+    std::shared_ptr<Container> mid = std::make_shared<Container>();
+    std::shared_ptr<Container> leaf = std::make_shared<Container>();
+    Chain() {
+        root->setName("root");
+        mid->setName("mid");
+        leaf->setName("leaf");
+        root->addChild(mid);
+        mid->addChild(leaf);
+    }
+};
+
+TEST(Events, BubbleFromTargetUpwardsWithTargetAndCurrentTarget) {
+    Chain c;
+    std::vector<std::string> seen;
+    for (auto* n : {c.root.get(), c.mid.get(), c.leaf.get()})
+        n->addEventListener("ping", [&seen](Event& e) {
+            seen.push_back(e.currentTarget()->name() + "<" + e.target()->name());
+        });
+    Event bubbling("ping", true);
+    c.leaf->dispatchEvent(bubbling);
+    EXPECT_EQ(seen, (std::vector<std::string>{"leaf<leaf", "mid<leaf", "root<leaf"}));
+
+    seen.clear();
+    Event plain("ping", false);
+    c.leaf->dispatchEvent(plain);
+    EXPECT_EQ(seen, (std::vector<std::string>{"leaf<leaf"}));
+}
+
+TEST(Events, StopPropagationFinishesTheCurrentNodeOnly) {
+    Chain c;
+    EventLog log;
+    c.mid->addEventListener("ping", [](Event& e) { e.stopPropagation(); });
+    log.listen(*c.mid, {"ping"});
+    log.listen(*c.root, {"ping"});
+    Event e("ping", true);
+    c.leaf->dispatchEvent(e);
+    EXPECT_EQ(log.joined(), "ping@mid");
+}
+
+TEST(Events, ListenersChangedDuringDispatch) {
+    Container n;
+    std::vector<int> calls;
+    ListenerId second = 0;
+    n.addEventListener("go", [&](Event&) {
+        calls.push_back(1);
+        n.removeEventListener("go", second);                            // removed: not called now
+        n.addEventListener("go", [&](Event&) { calls.push_back(9); });  // added: waits
+    });
+    second = n.addEventListener("go", [&](Event&) { calls.push_back(2); });
+    n.addEventListener("go", [&](Event&) { calls.push_back(3); }, true);  // once
+    Event e1("go");
+    n.dispatchEvent(e1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+    calls.clear();
+    Event e2("go");
+    n.dispatchEvent(e2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 9}));
+}
+
+TEST(Events, HandlerRemovingItsOwnNodeStillBubblesAlongTheFixedPath) {
+    Chain c;
+    std::weak_ptr<Container> leafAlive = c.leaf;
+    EventLog log;
+    c.leaf->addEventListener("ping", [](Event& e) { e.currentTarget()->removeFromParent(); });
+    log.listen(*c.leaf, {"ping"});
+    log.listen(*c.mid, {"ping"});
+    log.listen(*c.root, {"ping"});
+    Event e("ping", true);
+    DisplayObject* target = c.leaf.get();
+    c.leaf.reset();  // the tree held the only other reference
+    target->dispatchEvent(e);
+    EXPECT_EQ(log.joined(), "ping@leaf ping@mid ping@root");
+    EXPECT_TRUE(leafAlive.expired());  // released once the dispatch is over
+}
+
+TEST(Events, HandlerRemovingTheNextListenersNode) {
+    Chain c;
+    EventLog log;
+    c.leaf->addEventListener("ping", [&c](Event&) { c.root->removeChild(c.mid.get()); c.mid.reset(); });
+    log.listen(*c.mid, {"ping"});
+    log.listen(*c.root, {"ping"});
+    Event e("ping", true);
+    c.leaf->dispatchEvent(e);
+    // The path was fixed at the start: mid still hears it, then root.
+    EXPECT_EQ(log.joined(), "ping@mid ping@root");
+    EXPECT_EQ(c.root->numChildren(), 0);
+}
+
+TEST(Tree, ChildOperations) {
+    Container p;
+    auto a = std::make_shared<Container>(), b = std::make_shared<Container>(), c = std::make_shared<Container>();
+    a->setName("a");
+    b->setName("b");
+    c->setName("c");
+    p.addChild(a);
+    p.addChild(b);
+    p.addChildAt(c, 0);
+    auto names = [&p] {
+        std::string s;
+        for (auto& ch : p.children()) s += ch->name();
+        return s;
+    };
+    EXPECT_EQ(names(), "cab");
+    p.setChildIndex(c.get(), 99);
+    EXPECT_EQ(names(), "abc");
+    p.swapChildren(a.get(), c.get());
+    EXPECT_EQ(names(), "cba");
+    p.swapChildrenAt(0, 1);
+    EXPECT_EQ(names(), "bca");
+    p.addChild(b);  // already a child: moves on top
+    EXPECT_EQ(names(), "cab");
+    EXPECT_EQ(p.indexOf(b.get()), 2);
+    EXPECT_EQ(p.childByName("a"), a);
+    EXPECT_EQ(p.childAt(7), nullptr);
+
+    Container other;
+    other.addChild(a);  // moves it over
+    EXPECT_EQ(names(), "cb");
+    EXPECT_EQ(a->parent(), &other);
+    EXPECT_THROW(a->addChild(a), std::invalid_argument);
+
+    p.removeChildren();
+    EXPECT_EQ(p.numChildren(), 0);
+    EXPECT_EQ(b->parent(), nullptr);
+}
+
+TEST(Tree, DestroyingAParentClearsTheChildsParent) {
+    auto child = std::make_shared<Container>();
+    {
+        auto parent = std::make_shared<Container>();
+        parent->addChild(child);
+        EXPECT_EQ(child->parent(), parent.get());
+    }
+    EXPECT_EQ(child->parent(), nullptr);
+}
+
+TEST(Tree, StageNotificationsReachEveryNodeOfTheSubtree) {
+    Stage stage(100, 100);
+    Chain c;
+    EventLog log;
+    for (auto* n : {c.root.get(), c.mid.get(), c.leaf.get()})
+        log.listen(*n, {events::kAddedToStage, events::kRemovedFromStage});
+    log.listen(stage, {events::kAdded, events::kRemoved});
+    stage.addChild(c.root);
+    EXPECT_EQ(log.joined(), "added@ addedToStage@root addedToStage@mid addedToStage@leaf");
+    EXPECT_EQ(c.leaf->stage(), &stage);
+    log.lines.clear();
+    c.mid->removeFromParent();
+    EXPECT_EQ(log.joined(), "removed@ removedFromStage@mid removedFromStage@leaf");
+    EXPECT_EQ(c.leaf->stage(), nullptr);
+    EXPECT_TRUE(c.root->onStage());
+}
+
+TEST(Tree, ScopeFallsBackToTheNearestAncestor) {
+    Chain c;
+    auto s = std::make_shared<Scope>("mod");
+    c.mid->setScope(s);
+    EXPECT_EQ(c.leaf->scope(), s);
+    EXPECT_EQ(c.root->scope(), nullptr);
+    int stops = 0;
+    s->onClose([&] { ++stops; });
+    s->close();
+    s->close();
+    s->onClose([&] { ++stops; });  // late registration runs at once
+    EXPECT_EQ(stops, 2);
+}
+
+}  // namespace
+}  // namespace tally::stage
