@@ -81,11 +81,17 @@ cairo_surface_t* SdlWindow::canvas() {
     return surface_;
 }
 
-void SdlWindow::present() {
+void SdlWindow::present(const std::vector<SDL_Rect>& changed) {
     if (!surface_) return;
     cairo_surface_flush(surface_);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
-                      cairo_image_surface_get_stride(surface_));
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    if (changed.empty() || !uploaded_) {
+        SDL_UpdateTexture(texture_, nullptr, data, stride);
+    } else {
+        for (const SDL_Rect& r : changed)
+            SDL_UpdateTexture(texture_, &r, data + std::ptrdiff_t(r.y) * stride + std::ptrdiff_t(r.x) * 4, stride);
+    }
     uploaded_ = true;
     presentAgain();
 }

@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace tally::host {
 
@@ -41,8 +42,9 @@ public:
     // A surface of the present pixel size to draw the next picture into
     // (made again when the size changed; its old content is then lost).
     cairo_surface_t* canvas();
-    // Uploads the canvas and shows it.
-    void present();
+    // Uploads the changed parts of the canvas (all of it when `changed` is
+    // empty or the texture is new) and shows it.
+    void present(const std::vector<SDL_Rect>& changed = {});
     // Shows the last uploaded picture again (after an expose).
     void presentAgain();
     bool hasPicture() const { return uploaded_; }

@@ -1,0 +1,154 @@
+#include "host/SdlHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "host/QuitSignals.h"
+#include "host/SdlInput.h"
+#include "media/Letterbox.h"
+#include "media/Renderer.h"
+
+namespace tally::host {
+namespace {
+
+// SDL's video and events for the host's lifetime; sound opens its own part.
+void initVideo() {
+    // Our own handlers catch SIGINT and SIGTERM (QuitSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touches arrive as mouse events; mouse events never come back as touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A full-screen window stays when the focus goes to another window.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+}
+
+}  // namespace
+
+SdlHost::SdlHost(stage::Stage& stage, SdlHostOptions options) : stage_(stage), options_(std::move(options)) {
+    initVideo();
+    signals_ = std::make_unique<QuitSignals>();
+    try {
+        const WindowSize stageSize{int(std::lround(stage.stageWidth())), int(std::lround(stage.stageHeight()))};
+        window_ = std::make_unique<SdlWindow>(options_.title, stageSize, !options_.windowed);
+    } catch (...) {
+        signals_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw;
+    }
+    renderer_ = std::make_unique<media::Renderer>();
+    clock_ = FrameClock(now());
+    stage_.setAppHost(this);
+}
+
+SdlHost::~SdlHost() {
+    if (stage_.appHost() == this) stage_.setAppHost(nullptr);
+    renderer_.reset();
+    window_.reset();
+    signals_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlHost::setFullScreen(bool on) {
+    if (options_.windowed) return;
+    window_->setFullScreen(on);
+    resized_ = true;
+}
+
+bool SdlHost::fullScreen() const { return window_->fullScreen(); }
+
+double SdlHost::now() const {
+    return options_.clock ? options_.clock() : double(SDL_GetTicks64());
+}
+
+int SdlHost::run() {
+    while (step()) {
+    }
+    return 0;
+}
+
+bool SdlHost::step(double maxWaitMs) {
+    const double wait = std::clamp(std::min(clock_.msUntilDue(now()), maxWaitMs), 0.0, 1000.0);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(std::ceil(wait)))) {
+        handle(event);
+        while (!quitting_ && SDL_PollEvent(&event)) handle(event);
+    }
+    if (QuitSignals::received()) quitting_ = true;
+    if (quitting_) return false;
+
+    if (beforeFrame_) beforeFrame_();
+    if (clock_.takeDue(now(), stage_.frameRate())) {
+        stage_.tick();
+        ++ticks_;
+    }
+    if (quitting_) return false;
+
+    if (stage_.needsRedraw() || resized_ || !window_->hasPicture()) {
+        draw();
+    } else if (exposed_) {
+        window_->presentAgain();
+    }
+    exposed_ = false;
+    return !quitting_;
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+    const auto input = translateEvent(event);
+    if (!input) return;
+    using Kind = HostInput::Kind;
+    switch (input->kind) {
+        case Kind::Quit:
+            quitting_ = true;
+            break;
+        case Kind::Resized:
+            resized_ = true;
+            break;
+        case Kind::Exposed:
+            exposed_ = true;
+            break;
+        case Kind::PointerMove:
+        case Kind::PointerDown:
+        case Kind::PointerUp: {
+            const stage::Point p = toStage(input->x, input->y);
+            if (p != stage_.pointerPosition()) stage_.pointerMove(p);
+            if (input->kind == Kind::PointerDown) stage_.pointerDown();
+            if (input->kind == Kind::PointerUp) stage_.pointerUp();
+            break;
+        }
+    }
+}
+
+stage::Point SdlHost::toStage(double windowX, double windowY) const {
+    const WindowSize pixels = window_->pixelSize();
+    const WindowSize points = window_->pointSize();
+    const double sx = points.width > 0 ? double(pixels.width) / points.width : 1;
+    const double sy = points.height > 0 ? double(pixels.height) / points.height : 1;
+    const media::Letterbox box(stage_.stageWidth(), stage_.stageHeight(), pixels.width, pixels.height);
+    return box.toStage({windowX * sx, windowY * sy});
+}
+
+void SdlHost::draw() {
+    cairo_surface_t* canvas = window_->canvas();
+    const bool whole = resized_ || !window_->hasPicture();
+    const std::vector<media::PixelBox>& drawn = renderer_->render(stage_, canvas);
+    stage_.clearRedraw();
+    resized_ = false;
+    if (drawn.empty() && !whole) return;
+    std::vector<SDL_Rect> changed;
+    const int w = cairo_image_surface_get_width(canvas), h = cairo_image_surface_get_height(canvas);
+    for (const media::PixelBox& box : drawn) {
+        const media::PixelBox r = box.rounded();
+        const int x0 = std::clamp(int(r.x0), 0, w), y0 = std::clamp(int(r.y0), 0, h);
+        const int x1 = std::clamp(int(r.x1), 0, w), y1 = std::clamp(int(r.y1), 0, h);
+        if (x1 > x0 && y1 > y0) changed.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    window_->present(whole ? std::vector<SDL_Rect>{} : changed);
+    if (++draws_ == 1 && onFirstFrame_) onFirstFrame_();
+}
+
+}  // namespace tally::host

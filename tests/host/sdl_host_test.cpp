@@ -1,0 +1,215 @@
+// The SDL host under SDL's dummy video driver (the test environment sets
+// SDL_VIDEODRIVER=dummy), on a clock the tests move by hand.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include "host/QuitSignals.h"
+#include "host/SdlHost.h"
+#include "stage/Clip.h"
+#include "stage/Leaves.h"
+#include "stage/VectorShape.h"
+
+namespace tally::host {
+namespace {
+
+class SdlHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SdlHostOptions options;
+        options.windowed = true;
+        options.clock = [this] { return nowMs; };
+        host = std::make_unique<SdlHost>(stage, options);
+    }
+
+    // Moves the clock and runs the loop once, without waiting.
+    bool stepAt(double ms) {
+        nowMs = ms;
+        return host->step(0);
+    }
+
+    void push(const SDL_Event& e) {
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+    }
+
+    SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(host->window().sdlWindow());
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = SDL_GetWindowID(host->window().sdlWindow());
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+
+    double nowMs = 0;
+    stage::Stage stage{1024, 768, 24};
+    std::unique_ptr<SdlHost> host;
+};
+
+TEST_F(SdlHostTest, BecomesTheStagesHostInAWindowOfTheStagesSize) {
+    EXPECT_EQ(stage.appHost(), host.get());
+    EXPECT_FALSE(host->fullScreen());
+    EXPECT_EQ(host->window().pointSize(), (WindowSize{1024, 768}));
+    // A windowed run keeps its window when content asks for full screen.
+    stage.requestFullScreen(true);
+    EXPECT_FALSE(host->fullScreen());
+}
+
+TEST_F(SdlHostTest, TicksAtTheStagesFrameRate) {
+    for (double t = 0; t < 1000; t += 5) ASSERT_TRUE(stepAt(t));
+    EXPECT_EQ(host->frameTicks(), 24u);
+    EXPECT_EQ(stage.frameCount(), 24u);
+
+    stage.setFrameRate(12);
+    const auto before = host->frameTicks();
+    for (double t = 1000; t < 2000; t += 5) ASSERT_TRUE(stepAt(t));
+    EXPECT_EQ(host->frameTicks() - before, 12u);
+}
+
+// A clip showing a filled square of 100 x 100.
+stage::ClipPtr squareClip() {
+    stage::VectorPath square;
+    square.segments = {{stage::PathSegment::Kind::MoveTo, {{0, 0}}},
+                       {stage::PathSegment::Kind::LineTo, {{100, 0}}},
+                       {stage::PathSegment::Kind::LineTo, {{100, 100}}},
+                       {stage::PathSegment::Kind::LineTo, {{0, 100}}},
+                       {stage::PathSegment::Kind::Close, {}}};
+    square.fill.kind = stage::Paint::Kind::Solid;
+    square.fill.rgb = 0x3366CC;
+    auto clip = std::make_shared<stage::Clip>();
+    clip->addChild(std::make_shared<stage::ShapeNode>(
+        std::make_shared<stage::VectorShape>(std::vector<stage::VectorPath>{square})));
+    return clip;
+}
+
+TEST_F(SdlHostTest, DrawsOnlyWhenSomethingChanged) {
+    auto clip = squareClip();
+    stage.addChild(clip);
+    stepAt(0);
+    EXPECT_EQ(host->drawCount(), 1u);
+    for (double t = 0; t < 1000; t += 10) stepAt(t);
+    EXPECT_EQ(host->drawCount(), 1u) << "an idle stage is drawn once";
+
+    clip->setX(50);
+    stepAt(1000);
+    stepAt(1010);
+    EXPECT_EQ(host->drawCount(), 2u) << "a change is drawn once";
+    // A change that shows nothing new (an empty clip moves) is not presented.
+    auto empty = std::make_shared<stage::Clip>();
+    stage.addChild(empty);
+    stepAt(1011);
+    empty->setX(10);
+    stepAt(1012);
+    EXPECT_EQ(host->drawCount(), 2u);
+
+    // A resized window gets a new picture; an expose shows the last one again.
+    SDL_SetWindowSize(host->window().sdlWindow(), 800, 600);
+    stepAt(1020);
+    stepAt(1030);
+    EXPECT_EQ(host->drawCount(), 3u);
+    SDL_Event expose{};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    push(expose);
+    stepAt(1040);
+    EXPECT_EQ(host->drawCount(), 3u);
+}
+
+TEST_F(SdlHostTest, CallsTheFirstFrameHookOnceAndTheFrameHookEachTime) {
+    int first = 0, before = 0;
+    host->setOnFirstFrame([&] { ++first; });
+    host->setBeforeFrame([&] { ++before; });
+    for (double t = 0; t < 200; t += 10) stepAt(t);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(before, 20);
+}
+
+TEST_F(SdlHostTest, EndsOnQuitRequestsWindowCloseAndSignals) {
+    stage.requestQuit();
+    EXPECT_FALSE(stepAt(0));
+    EXPECT_TRUE(host->quitting());
+}
+
+TEST_F(SdlHostTest, EndsWhenTheSystemAsks) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(stepAt(0));
+
+    host.reset();
+    SetUp();
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(host->window().sdlWindow());
+    push(close);
+    EXPECT_FALSE(stepAt(0));
+
+    for (int sig : {SIGINT, SIGTERM}) {
+        host.reset();
+        SetUp();
+        ASSERT_TRUE(stepAt(0));
+        std::raise(sig);
+        EXPECT_FALSE(stepAt(10)) << "signal " << sig;
+        QuitSignals::reset();
+    }
+}
+
+TEST_F(SdlHostTest, MapsThePointerThroughTheLetterbox) {
+    // Twice as wide as the stage: the stage is centred with bars of 512 px.
+    SDL_SetWindowSize(host->window().sdlWindow(), 2048, 768);
+    stepAt(0);
+    push(mouse(SDL_MOUSEMOTION, 612, 100));
+    stepAt(10);
+    EXPECT_EQ(stage.pointerPosition(), (stage::Point{100, 100}));
+
+    // Half the stage's height: scale 0.5, centred horizontally.
+    SDL_SetWindowSize(host->window().sdlWindow(), 1024, 384);
+    stepAt(20);
+    push(mouse(SDL_MOUSEMOTION, 256 + 50, 200));
+    stepAt(30);
+    EXPECT_EQ(stage.pointerPosition(), (stage::Point{100, 400}));
+}
+
+TEST_F(SdlHostTest, TakesTouchesAsTheMouseOnce) {
+    auto target = std::make_shared<stage::Clip>();
+    stage.addChild(target);
+    int downs = 0, clicks = 0;
+    stage.addEventListener(stage::events::kMouseDown, [&](stage::Event&) { ++downs; });
+    stage.addEventListener(stage::events::kClick, [&](stage::Event&) { ++clicks; });
+
+    SDL_Event fingerDown{};
+    fingerDown.type = SDL_FINGERDOWN;
+    fingerDown.tfinger.x = 0.5f;
+    fingerDown.tfinger.y = 0.5f;
+    SDL_Event fingerUp = fingerDown;
+    fingerUp.type = SDL_FINGERUP;
+    // What SDL sends for one touch: the finger events and their mouse twins.
+    push(fingerDown);
+    push(mouse(SDL_MOUSEMOTION, 512, 384, SDL_TOUCH_MOUSEID));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 512, 384, SDL_TOUCH_MOUSEID));
+    stepAt(0);
+    EXPECT_TRUE(stage.pointerIsDown());
+    push(fingerUp);
+    push(mouse(SDL_MOUSEBUTTONUP, 512, 384, SDL_TOUCH_MOUSEID));
+    stepAt(10);
+    EXPECT_FALSE(stage.pointerIsDown());
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(stage.pointerPosition(), (stage::Point{512, 384}));
+}
+
+}  // namespace
+}  // namespace tally::host
