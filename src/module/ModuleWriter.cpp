@@ -147,7 +147,7 @@ std::vector<std::uint8_t> writeModule(const ModuleData& data) {
 
     std::vector<std::uint8_t> out;
     out.reserve(format::kPreambleSize + headerText.size() + offset);
-    out.insert(out.end(), format::kMagic.begin(), format::kMagic.end());
+    for (char c : format::kMagic) out.push_back(static_cast<std::uint8_t>(c));
     putLe(out, kFormatVersion, 4);
     putLe(out, headerText.size(), 4);
     putLe(out, offset, 8);
