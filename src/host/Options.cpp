@@ -1,6 +1,9 @@
 #include "host/Options.h"
 
 #include <charconv>
+#include <fstream>
+#include <iostream>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <system_error>
@@ -144,6 +147,22 @@ std::optional<int> earlyExit(const OptionsResult& result, std::ostream& out, std
         return 0;
     }
     return std::nullopt;
+}
+
+DebugLogTarget openDebugLog(const std::string& target) {
+    DebugLogTarget t;
+    if (target.empty()) return t;
+    if (target == "-") {
+        t.write = [](std::string_view line) { std::cerr << line << std::endl; };
+        return t;
+    }
+    auto file = std::make_shared<std::ofstream>(target, std::ios::trunc);
+    if (!*file) {
+        t.error = "cannot write the debug log " + target;
+        return t;
+    }
+    t.write = [file](std::string_view line) { *file << line << std::endl; };
+    return t;
 }
 
 }  // namespace tally::host

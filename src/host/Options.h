@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tally::host {
 
@@ -50,5 +52,14 @@ std::string usageText();
 // the usage to `err` and gives 2; --help prints the usage to `out` and gives
 // 0; otherwise nullopt (go on).
 std::optional<int> earlyExit(const OptionsResult& result, std::ostream& out, std::ostream& err);
+
+// Where --debug-log sends the debug log: nowhere (""), standard error ("-")
+// or a file, created or emptied now. `write` is empty for nowhere; `error`
+// says why a file could not be opened.
+struct DebugLogTarget {
+    std::function<void(std::string_view)> write;
+    std::string error;
+};
+DebugLogTarget openDebugLog(const std::string& target);
 
 }  // namespace tally::host

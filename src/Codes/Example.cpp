@@ -1,0 +1,50 @@
+#include "Codes/Example.h"
+
+#include "Vemora/AttachOnce.h"
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+Example::Example(std::shared_ptr<const stage::Timeline> timeline) : stage::Clip(std::move(timeline)) {
+    Vemora::whenFirstOnStage(*this, [this] { start(); });
+}
+
+void Example::start() {
+    stop();
+    button_ = std::dynamic_pointer_cast<stage::Clip>(childByName("btnGo"));
+    star_ = std::dynamic_pointer_cast<stage::Clip>(childByName("mcStar"));
+    text_ = std::dynamic_pointer_cast<stage::TextField>(childByName("txt"));
+    clicks_ = 1;
+    showCount();
+    if (star_) {
+        star_->gotoAndStop("idle");
+        std::weak_ptr<stage::Clip> star = star_;
+        star_->setFrameAction(star_->totalFrames(), [star] {
+            if (auto s = star.lock()) s->stop();
+        });
+    }
+    if (!button_) return;
+    button_->gotoAndStop(1);
+    // The handlers hold the button weakly: it owns them.
+    std::weak_ptr<stage::Clip> button = button_;
+    button_->addEventListener(stage::events::kMouseDown, [button](stage::Event&) {
+        if (auto b = button.lock()) b->gotoAndStop(2);
+    });
+    button_->addEventListener(stage::events::kMouseUp, [button](stage::Event&) {
+        if (auto b = button.lock()) b->gotoAndStop(1);
+    });
+    button_->addEventListener(stage::events::kClick, [this](stage::Event&) { go(); });
+}
+
+void Example::go() {
+    stage::debuglog::write("example: go");
+    if (star_) star_->gotoAndPlay("done");
+    ++clicks_;
+    showCount();
+}
+
+void Example::showCount() {
+    if (text_) text_->setText("你好 " + std::to_string(clicks_));
+}
+
+}  // namespace tally::Codes
