@@ -1,0 +1,134 @@
+#include "WindowRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "Codes/Registry.h"
+#include "DemoScene.h"
+#include "host/HeadlessHost.h"
+#include "host/SdlHost.h"
+#include "media/SdlSound.h"
+#include "media/TextLayout.h"
+#include "module/ClassRegistry.h"
+#include "module/Loader.h"
+#include "module/ModuleReader.h"
+#include "stage/Leaves.h"
+#include "stage/Services.h"
+#include "stage/Stage.h"
+
+namespace tally::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sends the debug log where --debug-log asks; nowhere without it.
+class DebugLogSink {
+public:
+    explicit DebugLogSink(const std::string& target) {
+        if (target.empty()) return;
+        std::ostream* out = &std::cerr;
+        if (target != "-") {
+            file_ = std::make_unique<std::ofstream>(target, std::ios::app);
+            out = file_.get();
+        }
+        stage::debuglog::setSink([out](std::string_view line) { *out << line << '\n' << std::flush; });
+    }
+    ~DebugLogSink() { stage::debuglog::setSink({}); }
+    bool ok() const { return !file_ || file_->good(); }
+
+private:
+    std::unique_ptr<std::ofstream> file_;
+};
+
+// Lays out a line of Chinese and Latin text once, so the font files are open
+// and cached before the next screen needs them (the first one has just shown).
+void warmFonts() {
+    stage::TextStyle style;
+    stage::textMeasurer().measure("Tally 你好 0123456789 +-=", style);
+}
+
+struct StageSize {
+    double width = 1024, height = 768, fps = 24;
+};
+
+// The stage takes the started module's size and frame rate, as in a headless
+// run, so stage coordinates agree between the two; an unreadable module keeps
+// the defaults (its load then logs why).
+StageSize stageSizeOf(const fs::path& file, const std::string& name) {
+    StageSize size;
+    if (auto header = module::readModuleFile(file, name); header.ok())
+        size = {header.data->width, header.data->height, header.data->frameRate};
+    return size;
+}
+
+}  // namespace
+
+int runWindow(const host::Options& options, std::chrono::steady_clock::time_point started) {
+    DebugLogSink log(options.debugLog);
+    if (!log.ok()) {
+        std::cerr << "tally: cannot write the debug log to " << options.debugLog << "\n";
+        return 2;
+    }
+    const std::string moduleName = options.module.empty() ? host::kStartModule : options.module;
+    auto& env = module::ModuleEnvironment::current();
+    env.contentRoot = options.contentRoot;
+    env.baseDir.clear();
+    env.registry = &module::ClassRegistry::global();
+    const fs::path modulePath = env.resolve(moduleName);
+    // Until the course is built there is no start module: show the demo.
+    const bool demo = options.module.empty() && !fs::exists(modulePath);
+    if (!demo && !fs::exists(modulePath)) {
+        std::cerr << "tally: no module at " << modulePath.string() << "\n";
+        return 2;
+    }
+
+    codes::registerClasses(module::ClassRegistry::global());
+    media::installTextMeasurer();
+
+    const StageSize size = demo ? StageSize{} : stageSizeOf(modulePath, moduleName);
+    stage::Stage stage(size.width, size.height, size.fps);
+    if (options.seed) stage.seedRandom(*options.seed);
+    media::SdlSound sound(options.contentRoot);
+    stage.setSoundSystem(&sound);
+    env.post = [&stage](std::function<void()> fn) { stage.post(std::move(fn)); };
+
+    std::unique_ptr<host::SdlHost> host;
+    try {
+        host::SdlHostOptions hostOptions;
+        hostOptions.windowed = options.windowed;
+        host = std::make_unique<host::SdlHost>(stage, hostOptions);
+    } catch (const std::exception& e) {
+        std::cerr << "tally: " << e.what() << "\n";
+        return 1;
+    }
+    host->setBeforeFrame([&sound] { sound.pollEnds(); });
+    host->setOnFirstFrame([started] {
+        const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - started;
+        stage::debuglog::write("host: first frame after " + std::to_string(ms.count()) + " ms");
+        warmFonts();
+    });
+
+    std::shared_ptr<module::Loader> loader;
+    if (demo) {
+        addDemoScene(stage);
+    } else {
+        loader = std::make_shared<module::Loader>();
+        stage.addChild(loader);
+        // The started module is named from the content root; what it names
+        // later starts from its own folder.
+        loader->load(moduleName);
+        const auto slash = moduleName.rfind('/');
+        env.baseDir = slash == std::string::npos ? "" : moduleName.substr(0, slash + 1);
+    }
+
+    const int code = host->run();
+    if (loader) loader->unload();
+    sound.stopAll();
+    stage.setSoundSystem(nullptr);
+    env.post = nullptr;
+    return code;
+}
+
+}  // namespace tally::app

@@ -1,0 +1,20 @@
+// The `tally` program: the course in a full-screen window, one module by
+// itself, a headless automation run or the module inspector.
+#include <chrono>
+#include <iostream>
+
+#include "WindowRun.h"
+#include "host/HeadlessHost.h"
+#include "host/Inspect.h"
+#include "host/Options.h"
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    using namespace tally;
+    const host::OptionsResult parsed = host::parseOptions(argc, argv, host::defaultContentRoot());
+    if (auto code = host::earlyExit(parsed, std::cout, std::cerr)) return *code;
+    const host::Options& options = parsed.options;
+    if (!options.inspect.empty()) return host::runInspect(options);
+    if (options.headless) return host::runHeadless(options);
+    return app::runWindow(options, started);
+}
