@@ -41,8 +41,8 @@ Json placedJson(const ModuleData& data, const PlacementDef& p, int depth) {
     switch (p.kind) {
         case Kind::Symbol:
             if (p.ref < data.symbols.size()) {
-                for (auto& [key, value] : symbolJson(data, data.symbols[p.ref], depth + 1).items())
-                    j[key] = value;
+                Json symbol = symbolJson(data, data.symbols[p.ref], depth + 1);
+                for (auto& [key, value] : symbol.items()) j[key] = value;
             }
             break;
         case Kind::Text:
