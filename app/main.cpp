@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "Codes/Registry.h"
 #include "WindowRun.h"
 #include "host/HeadlessHost.h"
 #include "host/Inspect.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     if (auto code = host::earlyExit(parsed, std::cout, std::cerr)) return *code;
     const host::Options& options = parsed.options;
     if (!options.inspect.empty()) return host::runInspect(options);
-    if (options.headless) return host::runHeadless(options);
+    if (options.headless) {
+        codes::registerClasses(module::ClassRegistry::global());
+        return host::runHeadless(options);
+    }
     return app::runWindow(options, started);
 }
