@@ -1,7 +1,8 @@
 // The loader node: loads a module file and holds its root clip. Completion
 // is reported later, on the main thread (the stage's deferred phase), never
 // inside `load`. A file that cannot be read or parsed never completes and
-// writes one line to the debug log.
+// writes one line to the debug log ("module <path>: <what is wrong>").
+// Like every node, a loader is owned by a shared_ptr (make_shared).
 #pragma once
 
 #include <filesystem>
@@ -34,12 +35,18 @@ class Loader : public stage::Container {
 public:
     std::string className() const override { return "Loader"; }
 
-    // Starts loading `path` (a module name as content writes it).
-    // `onComplete` runs once, later, with the root clip; the root clip is
-    // then a child of this loader.
+    // Starts loading `path` (a module name as content writes it, suffix
+    // included), resolved by ModuleEnvironment::current(). The file is read
+    // at once; `onComplete` runs once, later (posted through the
+    // environment, else the loader's stage, else as soon as the loader is on
+    // a stage), with the root clip, which is then a child of this loader and
+    // carries the load's own scope, so it may be moved elsewhere. Loading
+    // again replaces (unloads) what the loader had.
     void load(const std::string& path, std::function<void(const stage::ClipPtr&)> onComplete = {});
-    // Stops every sound, timeline and timer of the loaded module and
-    // empties the loader. The loader stays where it is. Safe to repeat.
+    // Stops every sound, timeline and timer of the loaded module (its scope
+    // closes, wherever its clips now are), takes the content out if it is
+    // still here and forgets it; a pending completion is dropped. The
+    // loader stays where it is. Safe to repeat.
     void unload();
 
     const std::string& path() const { return path_; }
