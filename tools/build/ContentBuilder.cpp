@@ -1,0 +1,167 @@
+#include "build/ContentBuilder.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "build/ModuleSource.h"
+#include "build/SoundMaker.h"
+#include "module/ModuleWriter.h"
+
+namespace tally::build {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesText(const std::vector<std::uint8_t>& b) {
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// Writes only when the content differs, so unchanged outputs keep their
+// times and nothing downstream thinks they changed.
+bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> old;
+    if (readFileBytes(file, old) && old == bytes) return true;
+    return writeFileAtomically(file, bytes.data(), bytes.size());
+}
+
+// Identity of the running builder: a changed builder rebuilds everything.
+const std::string& builderIdentity() {
+    static const std::string id = [] {
+        std::vector<std::uint8_t> exe;
+        return readFileBytes("/proc/self/exe", exe) ? contentHash(bytesText(exe)) : std::string("unknown");
+    }();
+    return id;
+}
+
+std::string classesText(const module::ClassRegistry& classes) {
+    std::string out;
+    for (const auto& name : classes.classNames()) {
+        out += name;
+        for (const auto& v : classes.variants(name)) out += " " + v;
+        out += "\n";
+    }
+    return out;
+}
+
+bool inSoundsFolder(const fs::path& rel) {
+    return rel.has_parent_path() && rel.parent_path().filename() == "Sounds";
+}
+
+}  // namespace
+
+std::string BuildSummary::line(const fs::path& outputDir) const {
+    auto plural = [](int n, const char* word) {
+        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    std::string s = "tally-build: " + plural(modules, "module") + " (" + std::to_string(modulesBuilt) +
+                    " built, " + std::to_string(modulesUpToDate) + " up to date), " +
+                    plural(soundFiles, "sound file") + ", " + std::to_string(soundsMade) + " sounds made, " +
+                    std::to_string(soundsCached) + " from cache, " + plural(errors, "error") + ", " +
+                    plural(warnings, "warning");
+    return s + (errors ? ": FAILED" : " -> " + displayPath(outputDir));
+}
+
+std::optional<module::ModuleData> compileModuleFile(const fs::path& source, CompileContext& context,
+                                                    Diagnostics& diag) {
+    std::string text;
+    const std::string shown = displayPath(source);
+    if (!readFileText(source, text)) {
+        diag.error(shown, 0, "cannot read the module source");
+        return std::nullopt;
+    }
+    const int before = diag.errorCount();
+    ModuleSource parsed = parseModuleSource(text, source, shown, diag);
+    if (diag.errorCount() > before) return std::nullopt;
+    return compileModule(parsed, context, diag);
+}
+
+BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
+    BuildSummary summary;
+    const fs::path cache = options.outputDir / kCacheFolder;
+    SoundMaker sounds(cache / "sounds");
+    RequiredChildren required = RequiredChildren::load(options.requiredTable, diag);
+    module::ClassRegistry fallback;
+    const module::ClassRegistry& classes = options.classes ? *options.classes : fallback;
+    CompileContext context{classes, required, sounds};
+    std::string tableText;
+    readFileText(options.requiredTable, tableText);
+
+    std::error_code ec;
+    if (!fs::is_directory(options.sourceDir, ec)) {
+        diag.error(displayPath(options.sourceDir), 0, "not a folder of content sources");
+        summary.errors = diag.errorCount();
+        return summary;
+    }
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(options.sourceDir, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        const auto& name = it->path().filename().string();
+        if (!name.empty() && name[0] == '.') {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file()) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+
+    for (const auto& file : files) {
+        const fs::path rel = file.lexically_relative(options.sourceDir);
+        const std::string ext = file.extension().string();
+        const std::string shown = displayPath(file);
+        if (ext == kSourceSuffix) {
+            ++summary.modules;
+            fs::path out = options.outputDir / rel;
+            out.replace_extension(module::kModuleSuffix);
+            fs::path stampFile = cache / "modules" / rel;
+            stampFile += ".stamp";
+
+            std::string text;
+            if (!readFileText(file, text)) {
+                diag.error(shown, 0, "cannot read the module source");
+                continue;
+            }
+            const int before = diag.errorCount();
+            ModuleSource parsed = parseModuleSource(text, file, shown, diag);
+            if (diag.errorCount() > before) continue;
+            std::string stampText =
+                "module 1\n" + builderIdentity() + "\n" + classesText(classes) + tableText + "\n" + text;
+            for (const auto& input : parsed.inputs()) {
+                std::string bytes;
+                stampText +=
+                    "\n" + input.string() + "\n" + (readFileText(input, bytes) ? bytes : "(missing)");
+            }
+            const std::string stamp = contentHash(stampText) + " " + std::to_string(stampText.size()) + "\n";
+            std::string oldStamp;
+            if (fs::exists(out) && readFileText(stampFile, oldStamp) && oldStamp == stamp) {
+                ++summary.modulesUpToDate;
+                continue;
+            }
+            auto data = compileModule(parsed, context, diag);
+            if (!data) continue;
+            if (!writeIfChanged(out, module::writeModule(*data))) {
+                diag.error(displayPath(out), 0, "cannot write the module file");
+                continue;
+            }
+            writeFileAtomically(stampFile, stamp.data(), stamp.size());
+            ++summary.modulesBuilt;
+        } else if (inSoundsFolder(rel) && (ext == ".say" || ext == ".sfx" || ext == ".mp3")) {
+            auto sound = sounds.fromFile(file, shown, 0, diag);
+            if (!sound) continue;
+            fs::path out = options.outputDir / rel;
+            out.replace_extension(".mp3");
+            if (!writeIfChanged(out, sound->mp3)) {
+                diag.error(displayPath(out), 0, "cannot write the sound file");
+                continue;
+            }
+            ++summary.soundFiles;
+        }
+    }
+    summary.soundsMade = sounds.madeCount();
+    summary.soundsCached = sounds.cachedCount();
+    summary.errors = diag.errorCount();
+    summary.warnings = diag.warningCount();
+    return summary;
+}
+
+}  // namespace tally::build

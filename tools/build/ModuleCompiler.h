@@ -1,0 +1,27 @@
+// Turns a parsed module source into module data: imports the art, reads the
+// images, makes the sounds, expands keyframes into per-frame placements and
+// checks every name, class and required child.
+#pragma once
+
+#include <optional>
+
+#include "build/Diagnostics.h"
+#include "build/ModuleSource.h"
+#include "build/RequiredChildren.h"
+#include "build/SoundMaker.h"
+#include "module/ClassRegistry.h"
+#include "module/ModuleData.h"
+
+namespace tally::build {
+
+struct CompileContext {
+    const module::ClassRegistry& classes;
+    const RequiredChildren& required;
+    SoundMaker& sounds;
+};
+
+// Nothing when any error was reported; every fault found is reported.
+std::optional<module::ModuleData> compileModule(const ModuleSource& source, CompileContext& context,
+                                                Diagnostics& diag);
+
+}  // namespace tally::build

@@ -1,0 +1,13 @@
+#include "build/ProgramClasses.h"
+
+#include "Codes/Registry.h"
+
+namespace tally::build {
+
+module::ClassRegistry programClasses() {
+    module::ClassRegistry registry;
+    codes::registerClasses(registry);
+    return registry;
+}
+
+}  // namespace tally::build
