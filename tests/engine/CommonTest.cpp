@@ -131,9 +131,11 @@ TEST_F(CommonTest, CheckButtonStaysDisabledUntilTheClipShowsItsLastFrame) {
     EXPECT_FALSE(check->mouseEnabled());
     EXPECT_FALSE(check->mouseChildren());
 
-    stage.tick();  // the load completes; the clip shows frame 1
+    stage.tick();  // the load completes
     ASSERT_TRUE(loader->content());
     EXPECT_EQ(common.tmpLoader, loader);
+    stage.tick();  // the clip shows frame 1
+    EXPECT_FALSE(check->mouseEnabled());
     stage.tick();  // frame 2
     EXPECT_EQ(loader->content()->currentFrame(), 2);
     EXPECT_FALSE(check->mouseEnabled());
