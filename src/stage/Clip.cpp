@@ -22,9 +22,12 @@ const Placement* findKey(const Frame* frame, std::uint32_t key) {
 
 }  // namespace
 
-Clip::Clip() : timeline_(emptyTimeline()) { built_ = true; }
+Clip::Clip() : timeline_(emptyTimeline()) {
+    built_ = true;
+}
 
-Clip::Clip(std::shared_ptr<const Timeline> timeline) : timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
+Clip::Clip(std::shared_ptr<const Timeline> timeline)
+    : timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
     buildFirstFrame();
 }
 
@@ -34,9 +37,13 @@ void Clip::buildFirstFrame() {
     syncChildren(0, 1);
 }
 
-int Clip::totalFrames() const { return std::max<int>(1, static_cast<int>(timeline_->frames.size())); }
+int Clip::totalFrames() const {
+    return std::max<int>(1, static_cast<int>(timeline_->frames.size()));
+}
 
-std::string Clip::currentLabel() const { return timeline_->labelAt(frame_); }
+std::string Clip::currentLabel() const {
+    return timeline_->labelAt(frame_);
+}
 
 std::string Clip::currentFrameLabel() const {
     for (const auto& [label, frame] : timeline_->labels)
@@ -49,15 +56,21 @@ const Frame* Clip::frameData(int frame) const {
     return &timeline_->frames[static_cast<std::size_t>(frame - 1)];
 }
 
-int Clip::clampFrame(int f) const { return std::clamp(f, 1, totalFrames()); }
+int Clip::clampFrame(int f) const {
+    return std::clamp(f, 1, totalFrames());
+}
 
 bool Clip::scopeOpen() const {
     auto s = scope();
     return !s || s->open();
 }
 
-void Clip::play() { playing_ = true; }
-void Clip::stop() { playing_ = false; }
+void Clip::play() {
+    playing_ = true;
+}
+void Clip::stop() {
+    playing_ = false;
+}
 
 void Clip::gotoAndPlay(int frame) {
     playing_ = true;

@@ -67,7 +67,8 @@ DisplayObject& DisplayObject::addChild(NodePtr child) {
 
 DisplayObject& DisplayObject::addChildAt(NodePtr child, int index) {
     if (!child) throw std::invalid_argument("addChild: null child");
-    if (child->contains(this)) throw std::invalid_argument("addChild: a node cannot contain itself or an ancestor");
+    if (child->contains(this))
+        throw std::invalid_argument("addChild: a node cannot contain itself or an ancestor");
     if (child->parent_ == this) {
         setChildIndex(child.get(), index);
         return *this;
@@ -145,7 +146,9 @@ void DisplayObject::setChildIndex(DisplayObject* child, int index) {
     invalidate();
 }
 
-void DisplayObject::swapChildren(DisplayObject* a, DisplayObject* b) { swapChildrenAt(indexOf(a), indexOf(b)); }
+void DisplayObject::swapChildren(DisplayObject* a, DisplayObject* b) {
+    swapChildrenAt(indexOf(a), indexOf(b));
+}
 
 void DisplayObject::swapChildrenAt(int i, int j) {
     if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren() || i == j) return;
@@ -169,12 +172,14 @@ void DisplayObject::setStageRecursive(Stage* s) {
 
 // --- transform ----------------------------------------------------------------
 
-Matrix DisplayObject::matrix() const { return matrix_; }
+Matrix DisplayObject::matrix() const {
+    return matrix_;
+}
 
 void DisplayObject::rebuildMatrixFromParts() {
     double r = rotation_ / kDegPerRad, k = (rotation_ + skew_) / kDegPerRad;
-    matrix_ = {scaleX_ * std::cos(r), scaleX_ * std::sin(r), -scaleY_ * std::sin(k), scaleY_ * std::cos(k),
-               x_, y_};
+    matrix_ = {
+        scaleX_ * std::cos(r), scaleX_ * std::sin(r), -scaleY_ * std::sin(k), scaleY_ * std::cos(k), x_, y_};
 }
 
 void DisplayObject::setMatrixInternal(const Matrix& m) {
@@ -200,8 +205,12 @@ void DisplayObject::transformChanged() {
         stage_->markRedraw();
 }
 
-void DisplayObject::setX(double v) { setPosition(v, y_); }
-void DisplayObject::setY(double v) { setPosition(x_, v); }
+void DisplayObject::setX(double v) {
+    setPosition(v, y_);
+}
+void DisplayObject::setY(double v) {
+    setPosition(x_, v);
+}
 
 void DisplayObject::setPosition(double nx, double ny) {
     codeMoved_ = true;
@@ -237,7 +246,9 @@ void DisplayObject::setMatrix(const Matrix& m) {
     setMatrixInternal(m);
 }
 
-void DisplayObject::setTransformFromTimeline(const Matrix& m) { setMatrixInternal(m); }
+void DisplayObject::setTransformFromTimeline(const Matrix& m) {
+    setMatrixInternal(m);
+}
 
 void DisplayObject::setAlpha(double a) {
     if (a == alpha_) return;
@@ -271,7 +282,9 @@ Matrix DisplayObject::concatenatedMatrix() const {
     return m;
 }
 
-Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::localToGlobal(Point p) const {
+    return concatenatedMatrix().apply(p);
+}
 
 Point DisplayObject::globalToLocal(Point p) const {
     auto inv = concatenatedMatrix().inverted();
@@ -336,7 +349,9 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
     return bounds(nullptr).intersects(other.bounds(nullptr));
 }
 
-Point DisplayObject::pointer() const { return stage_ ? globalToLocal(stage_->pointerPosition()) : Point{}; }
+Point DisplayObject::pointer() const {
+    return stage_ ? globalToLocal(stage_->pointerPosition()) : Point{};
+}
 
 // --- events -----------------------------------------------------------------------
 
@@ -348,9 +363,13 @@ bool DisplayObject::removeEventListener(const std::string& type, ListenerId id) 
     return listeners_.remove(type, id);
 }
 
-bool DisplayObject::removeEventListener(ListenerId id) { return listeners_.remove(id); }
+bool DisplayObject::removeEventListener(ListenerId id) {
+    return listeners_.remove(id);
+}
 
-bool DisplayObject::hasEventListener(const std::string& type) const { return listeners_.has(type); }
+bool DisplayObject::hasEventListener(const std::string& type) const {
+    return listeners_.has(type);
+}
 
 void DisplayObject::dispatchEvent(Event& e) {
     // The path is fixed here and kept alive: handlers may take nodes out of

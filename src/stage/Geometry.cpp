@@ -6,7 +6,9 @@
 
 namespace tally::stage {
 
-bool Rect::contains(Point p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
+bool Rect::contains(Point p) const {
+    return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom();
+}
 
 bool Rect::intersects(const Rect& o) const {
     if (isEmpty() || o.isEmpty()) return false;
@@ -41,8 +43,8 @@ Rect Matrix::apply(const Rect& r) const {
 }
 
 Matrix Matrix::operator*(const Matrix& o) const {
-    return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-            b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 std::optional<Matrix> Matrix::inverted() const {
@@ -71,7 +73,9 @@ ColorTransform ColorTransform::tint(std::uint32_t rgb, const ColorTransform& bas
     return t;
 }
 
-ColorTransform ColorTransform::tint(std::uint32_t rgb) { return tint(rgb, ColorTransform{}); }
+ColorTransform ColorTransform::tint(std::uint32_t rgb) {
+    return tint(rgb, ColorTransform{});
+}
 
 ColorTransform ColorTransform::operator*(const ColorTransform& in) const {
     ColorTransform o;

@@ -14,7 +14,9 @@ double distanceToSegment(Point p, Point a, Point b) {
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-Rect grow(Rect r, double by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+Rect grow(Rect r, double by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
 
 }  // namespace
 
@@ -136,8 +138,9 @@ Rect ImageNode::contentBounds() const {
 namespace {
 
 bool isWide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
            (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
@@ -186,7 +189,9 @@ std::shared_ptr<const TextMeasurer>& installedMeasurer() {
 
 }  // namespace
 
-void setTextMeasurer(std::shared_ptr<const TextMeasurer> m) { installedMeasurer() = std::move(m); }
+void setTextMeasurer(std::shared_ptr<const TextMeasurer> m) {
+    installedMeasurer() = std::move(m);
+}
 
 const TextMeasurer& textMeasurer() {
     static const EstimatingMeasurer fallback;

@@ -35,10 +35,10 @@ class Graphics {
 public:
     struct Command {
         enum class Kind : std::uint8_t { LineStyle, MoveTo, LineTo } kind;
-        double x = 0, y = 0;        // MoveTo/LineTo
-        double thickness = 0;       // LineStyle
-        std::uint32_t rgb = 0;      // LineStyle
-        double alpha = 1;           // LineStyle
+        double x = 0, y = 0;    // MoveTo/LineTo
+        double thickness = 0;   // LineStyle
+        std::uint32_t rgb = 0;  // LineStyle
+        double alpha = 1;       // LineStyle
     };
 
     void lineStyle(double thickness, std::uint32_t rgb, double alpha = 1);

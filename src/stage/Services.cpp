@@ -8,7 +8,9 @@ std::function<void(std::string_view)>& sink() {
 }
 }  // namespace
 
-void setSink(std::function<void(std::string_view)> s) { sink() = std::move(s); }
+void setSink(std::function<void(std::string_view)> s) {
+    sink() = std::move(s);
+}
 
 void write(std::string_view line) {
     if (auto& s = sink()) s(line);

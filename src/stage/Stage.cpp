@@ -8,7 +8,9 @@ namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // ms; absorbs rounding of summed frame durations
 
-bool scopeClosed(const ScopePtr& s) { return s && !s->open(); }
+bool scopeClosed(const ScopePtr& s) {
+    return s && !s->open();
+}
 
 // Nodes on stage below `root`, parents before children.
 template <class Keep>
@@ -50,7 +52,9 @@ void Stage::requestFullScreen(bool on) {
     if (app_) app_->setFullScreen(on);
 }
 
-bool Stage::fullScreen() const { return app_ && app_->fullScreen(); }
+bool Stage::fullScreen() const {
+    return app_ && app_->fullScreen();
+}
 
 void Stage::requestQuit() {
     if (app_) app_->quit();
@@ -125,7 +129,8 @@ void Stage::runFrame() {
 }
 
 void Stage::noteFrameChanged(Clip* clip) {
-    if (auto keep = std::static_pointer_cast<Clip>(clip->weak_from_this().lock())) changedClips_.push_back(keep);
+    if (auto keep = std::static_pointer_cast<Clip>(clip->weak_from_this().lock()))
+        changedClips_.push_back(keep);
 }
 
 TimerId Stage::startTimer(double ms, std::function<void()> fn, ScopePtr owner) {
@@ -134,9 +139,13 @@ TimerId Stage::startTimer(double ms, std::function<void()> fn, ScopePtr owner) {
     return id;
 }
 
-void Stage::cancelTimer(TimerId id) { timers_.erase(id); }
+void Stage::cancelTimer(TimerId id) {
+    timers_.erase(id);
+}
 
-bool Stage::timerPending(TimerId id) const { return timers_.count(id) != 0; }
+bool Stage::timerPending(TimerId id) const {
+    return timers_.count(id) != 0;
+}
 
 void Stage::runTimers() {
     // Only timers that exist now and are due: one started by a handler waits
@@ -167,7 +176,9 @@ TweenId Stage::startTween(TweenSpec spec, ScopePtr owner) {
     return id;
 }
 
-void Stage::cancelTween(TweenId id) { tweens_.erase(id); }
+void Stage::cancelTween(TweenId id) {
+    tweens_.erase(id);
+}
 
 void Stage::runTweens() {
     std::vector<TweenId> ids;
@@ -195,8 +206,12 @@ void Stage::runTweens() {
     }
 }
 
-double Stage::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+double Stage::random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
+}
 
-void Stage::seedRandom(std::uint64_t seed) { rng_.seed(seed); }
+void Stage::seedRandom(std::uint64_t seed) {
+    rng_.seed(seed);
+}
 
 }  // namespace tally::stage

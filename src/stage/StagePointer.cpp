@@ -7,7 +7,9 @@ namespace tally::stage {
 
 namespace {
 
-NodePtr lockNode(DisplayObject* n) { return n ? n->weak_from_this().lock() : nullptr; }
+NodePtr lockNode(DisplayObject* n) {
+    return n ? n->weak_from_this().lock() : nullptr;
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ DisplayObject* Stage::hitTarget(Point p) const {
     return best.target;
 }
 
-DisplayObject* Stage::topDrawn(DisplayObject& node, Point p, const Matrix& toStage, const DisplayObject* exclude) {
+DisplayObject* Stage::topDrawn(DisplayObject& node, Point p, const Matrix& toStage,
+                               const DisplayObject* exclude) {
     if (&node == exclude || !node.visible_) return nullptr;
     const Rect& local = node.subtreeBounds();
     if (local.isEmpty() || !toStage.apply(local).contains(p)) return nullptr;

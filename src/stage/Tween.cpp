@@ -5,7 +5,9 @@
 
 namespace tally::stage::easing {
 
-double linear(double t, double b, double c, double d) { return d <= 0 ? b + c : b + c * t / d; }
+double linear(double t, double b, double c, double d) {
+    return d <= 0 ? b + c : b + c * t / d;
+}
 
 double quadOut(double t, double b, double c, double d) {
     if (d <= 0) return b + c;

@@ -16,7 +16,9 @@ int stepsFor(double curvature, double factor, double tolerance) {
     return static_cast<int>(std::min<double>(n, kMaxSteps));
 }
 
-double length(Point v) { return std::hypot(v.x, v.y); }
+double length(Point v) {
+    return std::hypot(v.x, v.y);
+}
 
 Rect boxOf(const std::vector<Polyline>& lines) {
     Rect r;
@@ -77,7 +79,8 @@ std::vector<Polyline> flattenPath(const std::vector<PathSegment>& segments, doub
                 int n = stepsFor(dd, 0.25, tolerance);
                 for (int i = 1; i <= n; ++i) {
                     double t = static_cast<double>(i) / n, u = 1 - t;
-                    lineTo({u * u * p0.x + 2 * u * t * c.x + t * t * e.x, u * u * p0.y + 2 * u * t * c.y + t * t * e.y});
+                    lineTo({u * u * p0.x + 2 * u * t * c.x + t * t * e.x,
+                            u * u * p0.y + 2 * u * t * c.y + t * t * e.y});
                 }
                 break;
             }
@@ -89,7 +92,8 @@ std::vector<Polyline> flattenPath(const std::vector<PathSegment>& segments, doub
                 for (int i = 1; i <= n; ++i) {
                     double t = static_cast<double>(i) / n, u = 1 - t;
                     double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-                    lineTo({w0 * p0.x + w1 * c1.x + w2 * c2.x + w3 * e.x, w0 * p0.y + w1 * c1.y + w2 * c2.y + w3 * e.y});
+                    lineTo({w0 * p0.x + w1 * c1.x + w2 * c2.x + w3 * e.x,
+                            w0 * p0.y + w1 * c1.y + w2 * c2.y + w3 * e.y});
                 }
                 break;
             }
@@ -101,7 +105,8 @@ std::vector<Polyline> flattenPath(const std::vector<PathSegment>& segments, doub
                 int n = 1;
                 if (r > tolerance) {
                     double step = 2 * std::acos(1 - tolerance / r);
-                    n = static_cast<int>(std::clamp(std::ceil(std::abs(sweep) / step), 1.0, double(kMaxSteps)));
+                    n = static_cast<int>(
+                        std::clamp(std::ceil(std::abs(sweep) / step), 1.0, double(kMaxSteps)));
                 }
                 for (int i = 0; i <= n; ++i) {
                     double a = start + sweep * i / n;
@@ -146,7 +151,8 @@ double distanceToPolyline(const Polyline& line, Point p) {
     if (pts.empty()) return INFINITY;
     if (pts.size() == 1) return std::hypot(p.x - pts[0].x, p.y - pts[0].y);
     double best = INFINITY;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) best = std::min(best, segmentDistance(p, pts[i], pts[i + 1]));
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        best = std::min(best, segmentDistance(p, pts[i], pts[i + 1]));
     if (line.closed) best = std::min(best, segmentDistance(p, pts.back(), pts.front()));
     return best;
 }

@@ -137,7 +137,11 @@ TEST(Clip, FrameActionsRunInTheActionPhaseAndAfterGotos) {
     clip->setFrameAction(1, [&] { log.push_back("first"); });
     clip->setFrameAction(2, [&] { log.push_back("old two"); });
     clip->setFrameAction(2, [&] { log.push_back("two"); });  // replaces
-    clip->setFrameAction(3, [&] { log.push_back("three"); clip->gotoAndStop(1); log.push_back("back"); });
+    clip->setFrameAction(3, [&] {
+        log.push_back("three");
+        clip->gotoAndStop(1);
+        log.push_back("back");
+    });
     stage.addChild(clip);
     EXPECT_TRUE(log.empty());  // frame 1's action waits for the action phase
     stage.tick();              // the new clip holds frame 1 until its action ran

@@ -58,7 +58,8 @@ TEST(Events, ListenersChangedDuringDispatch) {
         n.addEventListener("go", [&](Event&) { calls.push_back(9); });  // added: waits
     });
     second = n.addEventListener("go", [&](Event&) { calls.push_back(2); });
-    n.addEventListener("go", [&](Event&) { calls.push_back(3); }, true);  // once
+    n.addEventListener(
+        "go", [&](Event&) { calls.push_back(3); }, true);  // once
     Event e1("go");
     n.dispatchEvent(e1);
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
@@ -87,7 +88,10 @@ TEST(Events, HandlerRemovingItsOwnNodeStillBubblesAlongTheFixedPath) {
 TEST(Events, HandlerRemovingTheNextListenersNode) {
     Chain c;
     EventLog log;
-    c.leaf->addEventListener("ping", [&c](Event&) { c.root->removeChild(c.mid.get()); c.mid.reset(); });
+    c.leaf->addEventListener("ping", [&c](Event&) {
+        c.root->removeChild(c.mid.get());
+        c.mid.reset();
+    });
     log.listen(*c.mid, {"ping"});
     log.listen(*c.root, {"ping"});
     Event e("ping", true);
@@ -99,7 +103,8 @@ TEST(Events, HandlerRemovingTheNextListenersNode) {
 
 TEST(Tree, ChildOperations) {
     Container p;
-    auto a = std::make_shared<Container>(), b = std::make_shared<Container>(), c = std::make_shared<Container>();
+    auto a = std::make_shared<Container>(), b = std::make_shared<Container>(),
+         c = std::make_shared<Container>();
     a->setName("a");
     b->setName("b");
     c->setName("c");

@@ -40,11 +40,11 @@ TEST_P(QuarterDiscHits, BoxVersusShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, QuarterDiscHits,
-                         ::testing::Values(PointCase{{10, 10}, true, true},    // well inside
-                                           PointCase{{90, 90}, true, false},   // box corner beyond the curve
-                                           PointCase{{65, 65}, true, true},    // just inside the arc (r=92)
-                                           PointCase{{75, 75}, true, false},   // just outside (r=106)
-                                           PointCase{{100, 100}, true, false}, // inclusive box edge
+                         ::testing::Values(PointCase{{10, 10}, true, true},     // well inside
+                                           PointCase{{90, 90}, true, false},    // box corner beyond the curve
+                                           PointCase{{65, 65}, true, true},     // just inside the arc (r=92)
+                                           PointCase{{75, 75}, true, false},    // just outside (r=106)
+                                           PointCase{{100, 100}, true, false},  // inclusive box edge
                                            PointCase{{101, 50}, false, false},
                                            PointCase{{-1, 0}, false, false}));
 
@@ -86,8 +86,8 @@ TEST(VectorShape, FillRulesAndStrokes) {
 }
 
 TEST(VectorShape, QuadraticCurveFlattensOntoTheCurve) {
-    auto lines = flattenPath({{PathSegment::Kind::MoveTo, {{0, 0}}},
-                              {PathSegment::Kind::QuadTo, {{50, 100}, {100, 0}}}});
+    auto lines = flattenPath(
+        {{PathSegment::Kind::MoveTo, {{0, 0}}}, {PathSegment::Kind::QuadTo, {{50, 100}, {100, 0}}}});
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_GT(lines[0].points.size(), 4u);
     EXPECT_EQ(lines[0].points.back(), (Point{100, 0}));
@@ -124,7 +124,7 @@ TEST(HitTest, DrawingBoardStrokeHitsAtLeastOneUnitAndAcrossRuns) {
     g.lineTo(10, 0);
     g.lineStyle(8, 0);  // a new style continues from the pen
     g.lineTo(10, 10);
-    EXPECT_TRUE(g.hitsStroke({5, 0.9}));   // thin line: still one unit of reach
+    EXPECT_TRUE(g.hitsStroke({5, 0.9}));  // thin line: still one unit of reach
     EXPECT_FALSE(g.hitsStroke({5, 1.5}));
     EXPECT_TRUE(g.hitsStroke({13.5, 5}));  // thick second run
     EXPECT_FALSE(g.hitsStroke({5, 5}));

@@ -35,7 +35,8 @@ inline ClipPtr boxClip(const std::string& name, double x, double y, double w = 1
 
 class FnFactory : public ChildFactory {
 public:
-    FnFactory(std::string name, std::function<NodePtr()> make) : name_(std::move(name)), make_(std::move(make)) {}
+    FnFactory(std::string name, std::function<NodePtr()> make)
+        : name_(std::move(name)), make_(std::move(make)) {}
     NodePtr instantiate() const override { return make_(); }
     std::string symbolName() const override { return name_; }
 
@@ -70,7 +71,8 @@ struct EventLog {
     std::vector<std::string> lines;
     void listen(DisplayObject& node, const std::vector<std::string>& types) {
         for (const auto& type : types)
-            node.addEventListener(type, [this, &node, type](Event&) { lines.push_back(type + "@" + node.name()); });
+            node.addEventListener(type,
+                                  [this, &node, type](Event&) { lines.push_back(type + "@" + node.name()); });
     }
     std::string joined() const {
         std::string out;

@@ -48,7 +48,8 @@ TEST(Timers, ClosedOwnerNeverFiresAndNodesNeedAStage) {
     stage.addChild(node);
     int fired = 0;
     node->startTimer(10, [&] { ++fired; });
-    stage.startTimer(10, [&] { ++fired; }, scope);
+    stage.startTimer(
+        10, [&] { ++fired; }, scope);
     scope->close();
     stage.advance(500);
     EXPECT_EQ(fired, 0);
@@ -65,26 +66,27 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
         order.push_back("enterFrame frame " + std::to_string(clip->currentFrame()));
     });
     stage.startTimer(0, [&] { order.push_back("timer"); });
-    TweenSpec spec;
-    spec.set = [&](double) { order.push_back("tween"); };
-    spec.durationMs = 1000;
-    stage.startTween(spec);
+    TweenSpec tween;
+    tween.set = [&](double) { order.push_back("tween"); };
+    tween.durationMs = 1000;
+    stage.startTween(tween);
     stage.post([&] { order.push_back("deferred"); });
     stage.tick();
-    EXPECT_EQ(order, (std::vector<std::string>{"enterFrame frame 2", "action", "timer", "tween", "deferred"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"enterFrame frame 2", "action", "timer", "tween", "deferred"}));
 }
 
 TEST(Tweens, RunFromTheStartValueToTheExactTarget) {
     Stage stage(100, 100, 10);  // 100 ms frames
     double value = 2;
     bool done = false;
-    TweenSpec spec;
-    spec.get = [&] { return value; };
-    spec.set = [&](double v) { value = v; };
-    spec.to = 12;
-    spec.durationMs = 400;
-    spec.onComplete = [&] { done = true; };
-    stage.startTween(spec);
+    TweenSpec tween;
+    tween.get = [&] { return value; };
+    tween.set = [&](double v) { value = v; };
+    tween.to = 12;
+    tween.durationMs = 400;
+    tween.onComplete = [&] { done = true; };
+    stage.startTween(tween);
     stage.tick();
     EXPECT_DOUBLE_EQ(value, 4.5);  // linear, a quarter of the way
     stage.advance(250);
@@ -94,12 +96,12 @@ TEST(Tweens, RunFromTheStartValueToTheExactTarget) {
     EXPECT_TRUE(done);
 
     // Cancel, and a closed owner, both stop it where it stands.
-    TweenId id = stage.startTween(spec);
+    TweenId id = stage.startTween(tween);
     stage.tick();
     stage.cancelTween(id);
     auto scope = std::make_shared<Scope>("m");
-    spec.to = 0;
-    stage.startTween(spec, scope);
+    tween.to = 0;
+    stage.startTween(tween, scope);
     double before = value;
     scope->close();
     stage.advance(1000);

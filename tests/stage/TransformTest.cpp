@@ -96,7 +96,7 @@ TEST(Bounds, RotatedAndScaledChildrenInAnySpace) {
     outer->setScaleX(2);
     stage.addChild(outer);
     auto inner = boxClip("inner", 10, 0, 20, 10);  // box 0..20 x 0..10
-    inner->setRotation(90);                          // now covers x -10..0, y 0..20 in outer
+    inner->setRotation(90);                        // now covers x -10..0, y 0..20 in outer
     outer->addChild(inner);
 
     Rect inOuter = inner->bounds(outer.get());
@@ -180,8 +180,8 @@ TEST(Easing, ElasticOutStartsAndEndsExactlyAndOvershoots) {
     EXPECT_DOUBLE_EQ(easing::elasticOut(d, b, c, d), b + c);
     double highest = b;
     for (double t = 0; t <= d; t += 5) highest = std::max(highest, easing::elasticOut(t, b, c, d));
-    EXPECT_GT(highest, b + c + 0.01);     // swings past the target
-    EXPECT_LT(highest, b + 2 * c);        // but by less than the change itself
+    EXPECT_GT(highest, b + c + 0.01);                                 // swings past the target
+    EXPECT_LT(highest, b + 2 * c);                                    // but by less than the change itself
     EXPECT_NEAR(easing::elasticOut(0.9 * d, b, c, d), b + c, 0.001);  // settled near the end
     EXPECT_DOUBLE_EQ(easing::linear(250, 0, 8, 1000), 2);
     EXPECT_DOUBLE_EQ(easing::quadOut(500, 0, 8, 1000), 6);
