@@ -8,12 +8,18 @@ using Vemora::Common;
 
 const char* buttonName(StdButton b) {
     switch (b) {
-        case StdButton::Intro: return "btnIntro";
-        case StdButton::Return: return "btnReturn";
-        case StdButton::Restart: return "btnRestart";
-        case StdButton::Check: return "btnCheck";
-        case StdButton::Prev: return "btnPrev";
-        case StdButton::Next: return "btnNext";
+        case StdButton::Intro:
+            return "btnIntro";
+        case StdButton::Return:
+            return "btnReturn";
+        case StdButton::Restart:
+            return "btnRestart";
+        case StdButton::Check:
+            return "btnCheck";
+        case StdButton::Prev:
+            return "btnPrev";
+        case StdButton::Next:
+            return "btnNext";
     }
     return "";
 }
@@ -33,25 +39,41 @@ ActivityKind ActivityKind::without(std::initializer_list<StdButton> less) const 
 ActivityKind standardKind(ActivityType type) {
     using B = StdButton;
     switch (type) {
-        case ActivityType::Qingjing: return {Common::lbQingjing, true, {B::Intro, B::Return}, "", ""};
+        case ActivityType::Qingjing:
+            return {Common::lbQingjing, true, {B::Intro, B::Return}, "", ""};
         case ActivityType::TanMi1:
             return {Common::lbTanMi1, true, {B::Intro, B::Return, B::Restart, B::Next}, "", Common::lbTanMi2};
         case ActivityType::TanMi2:
-            return {Common::lbTanMi2, false, {B::Intro, B::Return, B::Restart, B::Prev}, Common::lbTanMi1, ""};
+            return {
+                Common::lbTanMi2, false, {B::Intro, B::Return, B::Restart, B::Prev}, Common::lbTanMi1, ""};
         case ActivityType::Game1:
-            return {Common::lbGame1, true, {B::Intro, B::Return, B::Restart, B::Check, B::Next}, "", Common::lbGame2};
+            return {Common::lbGame1,
+                    true,
+                    {B::Intro, B::Return, B::Restart, B::Check, B::Next},
+                    "",
+                    Common::lbGame2};
         case ActivityType::Game2:
-            return {Common::lbGame2, false, {B::Intro, B::Return, B::Restart, B::Check, B::Prev, B::Next},
-                    Common::lbGame1, Common::lbGame3};
+            return {Common::lbGame2,
+                    false,
+                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev, B::Next},
+                    Common::lbGame1,
+                    Common::lbGame3};
         case ActivityType::Game3:
-            return {Common::lbGame3, false, {B::Intro, B::Return, B::Restart, B::Check, B::Prev, B::Next},
-                    Common::lbGame2, Common::lbGame4};
+            return {Common::lbGame3,
+                    false,
+                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev, B::Next},
+                    Common::lbGame2,
+                    Common::lbGame4};
         // A fourth game leads on to "Game5" only in the variant that adds a next button.
         case ActivityType::Game4:
-            return {Common::lbGame4, false, {B::Intro, B::Return, B::Restart, B::Check, B::Prev},
-                    Common::lbGame3, Common::lbGame5};
+            return {Common::lbGame4,
+                    false,
+                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev},
+                    Common::lbGame3,
+                    Common::lbGame5};
         case ActivityType::Game5:
-            return {"Game5", false, {B::Intro, B::Return, B::Restart, B::Check, B::Prev}, Common::lbGame4, ""};
+            return {
+                "Game5", false, {B::Intro, B::Return, B::Restart, B::Check, B::Prev}, Common::lbGame4, ""};
         case ActivityType::Baobao:
             return {Common::lbBaobao, true, {B::Intro, B::Return, B::Restart, B::Check}, "", ""};
     }
@@ -82,11 +104,21 @@ void Activity::InitEvents() {
     for (StdButton b : kind_.buttons) {
         stage::DisplayObject* btn = childByName(buttonName(b)).get();
         switch (b) {
-            case StdButton::Restart: AddBtnEvent(btn, call(&Activity::Restart)); break;
-            case StdButton::Check: AddBtnEvent(btn, call(&Activity::Check)); break;
-            case StdButton::Prev: AddBtnEvent(btn, {}, kind_.prev); break;
-            case StdButton::Next: AddBtnEvent(btn, {}, kind_.next); break;
-            default: AddBtnEvent(btn); break;
+            case StdButton::Restart:
+                AddBtnEvent(btn, call(&Activity::Restart));
+                break;
+            case StdButton::Check:
+                AddBtnEvent(btn, call(&Activity::Check));
+                break;
+            case StdButton::Prev:
+                AddBtnEvent(btn, {}, kind_.prev);
+                break;
+            case StdButton::Next:
+                AddBtnEvent(btn, {}, kind_.next);
+                break;
+            default:
+                AddBtnEvent(btn);
+                break;
         }
     }
 }

@@ -23,11 +23,11 @@ enum class StdButton { Intro, Return, Restart, Check, Prev, Next };
 const char* buttonName(StdButton b);
 
 struct ActivityKind {
-    std::string label;       // crtLes
-    bool playsTitle = false; // heads of the chains play their title
+    std::string label;        // crtLes
+    bool playsTitle = false;  // heads of the chains play their title
     std::set<StdButton> buttons;
-    std::string prev;        // label the previous button asks for
-    std::string next;        // label the next button asks for
+    std::string prev;  // label the previous button asks for
+    std::string next;  // label the next button asks for
 
     ActivityKind with(std::initializer_list<StdButton> more) const;
     ActivityKind without(std::initializer_list<StdButton> less) const;

@@ -19,14 +19,13 @@ module::ClassFactory plain() {
 
 void registerEngineClasses(module::ClassRegistry& registry) {
     registry.add("pexa.ButtonBase", plain<pexa::ButtonBase>());
-    registry.add(
-        "Codes.Clock_Main",
-        [](const module::ClassArgs& args) -> stage::ClipPtr {
-            auto variant = args.variant == "2" ? Clock_Main::Variant::StopsOnRelease
-                                               : Clock_Main::Variant::StopsOnPointerOut;
-            return std::make_shared<Clock_Main>(args.timeline, variant);
-        },
-        {"1", "2"});
+    registry.add("Codes.Clock_Main",
+                 [](const module::ClassArgs& args) -> stage::ClipPtr {
+                     auto variant = args.variant == "2" ? Clock_Main::Variant::StopsOnRelease
+                                                        : Clock_Main::Variant::StopsOnPointerOut;
+                     return std::make_shared<Clock_Main>(args.timeline, variant);
+                 },
+                 {"1", "2"});
     // Symbols inside a module get no variant of their own: the second
     // variant also has a class text of its own.
     registry.add("Codes.Clock_Main2", [](const module::ClassArgs& args) -> stage::ClipPtr {

@@ -30,11 +30,17 @@ void Base::PlayIntro(bool flag, const std::string& label) {
     common.PlayIntro(flag, label.empty() ? crtLes : label);
 }
 
-void Base::PlayDJ() { common.PlayDJ(); }
+void Base::PlayDJ() {
+    common.PlayDJ();
+}
 
-void Base::BackToMenu() { common.Back(this); }
+void Base::BackToMenu() {
+    common.Back(this);
+}
 
-void Base::ShowCheer(bool flag) { common.ShowCheer(flag, this, childByName("btnCheck").get()); }
+void Base::ShowCheer(bool flag) {
+    common.ShowCheer(flag, this, childByName("btnCheck").get());
+}
 
 void Base::PlayTitle(bool flag, const std::string& label) {
     common.PlayTitle(flag, label.empty() ? titleLabel(crtLes) : label);

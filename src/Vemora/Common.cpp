@@ -71,11 +71,17 @@ void Common::PlaySd(bool flag, const std::string& folder, const std::string& lab
     channel_ = playPath(path);
 }
 
-void Common::PlayTitle(bool flag, const std::string& label) { PlaySd(flag, sdSharedDir, label, "Title"); }
+void Common::PlayTitle(bool flag, const std::string& label) {
+    PlaySd(flag, sdSharedDir, label, "Title");
+}
 
-void Common::PlayIntro(bool flag, const std::string& label) { PlaySd(flag, sdIntroDir, label, "Intro"); }
+void Common::PlayIntro(bool flag, const std::string& label) {
+    PlaySd(flag, sdIntroDir, label, "Intro");
+}
 
-void Common::PlayDJ() { PlaySd(true, sdSharedDir, "Sd", "DJ"); }
+void Common::PlayDJ() {
+    PlaySd(true, sdSharedDir, "Sd", "DJ");
+}
 
 void Common::PlayGameSd(bool flag, const std::string& label, int n) {
     PlaySd(flag, sdIntroDir, label, "Sd" + std::to_string(n));
@@ -95,7 +101,9 @@ void Common::PlayMuBiao(bool isPlay, const std::string& /*nameStr*/) {
     };
 }
 
-Sound Common::InitSound(const std::string& path) { return Sound(path); }
+Sound Common::InitSound(const std::string& path) {
+    return Sound(path);
+}
 
 // --- feedback ---
 
@@ -112,27 +120,31 @@ void Common::ShowCheer(bool isCheer, stage::DisplayObject* container, stage::Dis
     double r = st != nullptr ? st->random() : 0.0;
     std::string path = feedbackPath(isCheer, pickIndex(r, isCheer ? duiCount : cuoCount));
 
-    std::weak_ptr<stage::DisplayObject> button = btn != nullptr ? btn->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    std::weak_ptr<stage::DisplayObject> button =
+        btn != nullptr ? btn->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
     bool hadButton = btn != nullptr;
-    std::weak_ptr<stage::DisplayObject> box = container != nullptr ? container->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    std::weak_ptr<stage::DisplayObject> box =
+        container != nullptr ? container->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
     auto loaderSlot = std::make_shared<std::weak_ptr<module::Loader>>();
-    *loaderSlot = LoadSwf(path, container, [this, button, hadButton, box, loaderSlot](const stage::ClipPtr& clip) {
-        clip->gotoAndPlay(1);
-        auto watch = std::make_shared<stage::ListenerId>(0);
-        stage::Clip* watched = clip.get();
-        *watch = clip->addEventListener(stage::events::kEnterFrame, [this, watched, watch, button, hadButton, box,
-                                                                    loaderSlot](stage::Event&) {
-            if (watched->currentFrame() != watched->totalFrames()) return;
-            stage::NodePtr keep = watched->self();  // unloading below drops the clip
-            watched->removeEventListener(*watch);
-            if (auto loader = loaderSlot->lock()) {
-                if (auto parent = box.lock()) parent->removeChild(loader.get());
-                loader->unload();
-            }
-            auto b = button.lock();
-            if (b || !hadButton) SetMcEnable(b.get(), true);
+    *loaderSlot =
+        LoadSwf(path, container, [this, button, hadButton, box, loaderSlot](const stage::ClipPtr& clip) {
+            clip->gotoAndPlay(1);
+            auto watch = std::make_shared<stage::ListenerId>(0);
+            stage::Clip* watched = clip.get();
+            *watch = clip->addEventListener(
+                stage::events::kEnterFrame,
+                [this, watched, watch, button, hadButton, box, loaderSlot](stage::Event&) {
+                    if (watched->currentFrame() != watched->totalFrames()) return;
+                    stage::NodePtr keep = watched->self();  // unloading below drops the clip
+                    watched->removeEventListener(*watch);
+                    if (auto loader = loaderSlot->lock()) {
+                        if (auto parent = box.lock()) parent->removeChild(loader.get());
+                        loader->unload();
+                    }
+                    auto b = button.lock();
+                    if (b || !hadButton) SetMcEnable(b.get(), true);
+                });
         });
-    });
 }
 
 // --- modules and navigation ---

@@ -125,7 +125,8 @@ public:
     // A new instance of the source's symbol, named `name`, at the source's x
     // and y, put into `parent` just under its topmost child (`CopyItemOri`:
     // on top). Null when the source was not made from a symbol.
-    stage::NodePtr CopyItem(stage::DisplayObject* source, const std::string& name, stage::DisplayObject* parent);
+    stage::NodePtr CopyItem(stage::DisplayObject* source, const std::string& name,
+                            stage::DisplayObject* parent);
     stage::NodePtr CopyItemOri(stage::DisplayObject* source, const std::string& name,
                                stage::DisplayObject* parent);
     template <class List>
@@ -160,7 +161,8 @@ private:
     void PlaySd(bool flag, const std::string& folder, const std::string& label, const std::string& kind);
     void stopNarration();
     stage::SoundChannelPtr playPath(const std::string& path);
-    stage::NodePtr copyOf(stage::DisplayObject* source, const std::string& name, stage::DisplayObject* parent);
+    stage::NodePtr copyOf(stage::DisplayObject* source, const std::string& name,
+                          stage::DisplayObject* parent);
     static void SetMcFrame(stage::DisplayObject* clip, int frame);
     static void ResetPos(stage::DisplayObject* clip);
 

@@ -7,7 +7,9 @@ namespace tally::pexa {
 
 namespace {
 
-double elastic(double t, double b, double c, double d) { return stage::easing::elasticOut(t, b, c, d); }
+double elastic(double t, double b, double c, double d) {
+    return stage::easing::elasticOut(t, b, c, d);
+}
 
 }  // namespace
 
@@ -24,9 +26,13 @@ ButtonBase::ButtonBase(std::shared_ptr<const stage::Timeline> timeline) : stage:
     });
 }
 
-void ButtonBase::mouseOverFun() { scaleTo(oldx * kGrowth, oldy * kGrowth); }
+void ButtonBase::mouseOverFun() {
+    scaleTo(oldx * kGrowth, oldy * kGrowth);
+}
 
-void ButtonBase::mouseOutFun() { scaleTo(oldx, oldy); }
+void ButtonBase::mouseOutFun() {
+    scaleTo(oldx, oldy);
+}
 
 void ButtonBase::scaleTo(double sx, double sy) {
     stage::Stage* st = stage();

@@ -8,16 +8,17 @@
 namespace tally::enginetest {
 namespace {
 
-using ::testing::ElementsAre;
 using Codes::ActivityKind;
 using Codes::ActivityType;
 using Codes::StdButton;
+using ::testing::ElementsAre;
 
 // A controller of the kind given, with every standard button as a child,
 // recording its start and its operations.
 class Probe : public Codes::Activity {
 public:
-    Probe(ActivityKind kind, std::vector<std::string>* calls) : Activity(frames(1), std::move(kind)), calls_(calls) {
+    Probe(ActivityKind kind, std::vector<std::string>* calls)
+        : Activity(frames(1), std::move(kind)), calls_(calls) {
         for (const char* n : {"btnIntro", "btnReturn", "btnRestart", "btnCheck", "btnPrev", "btnNext"}) {
             auto b = clip(2, n);
             b->stop();
@@ -40,7 +41,9 @@ private:
 
 class ActivityTest : public EngineTest {
 protected:
-    std::shared_ptr<Probe> make(ActivityKind kind) { return std::make_shared<Probe>(std::move(kind), &calls); }
+    std::shared_ptr<Probe> make(ActivityKind kind) {
+        return std::make_shared<Probe>(std::move(kind), &calls);
+    }
     void watch(stage::DisplayObject& menu) {
         menu.addEventListener(Vemora::CustomEvent::LoadSwf, [this](stage::Event& e) {
             calls.push_back("LoadSwf " + static_cast<Vemora::MsgEvent&>(e).param().url);
@@ -71,16 +74,17 @@ TEST_F(ActivityTest, StartsOnceThoughItsRootIsAttachedTwice) {
 }
 
 TEST_F(ActivityTest, ChainHeadsPlayTheirTitleOthersOnlyStopTheNarration) {
-    const std::vector<std::pair<ActivityType, std::string>> heads = {
-        {ActivityType::Qingjing, "Qingjing"}, {ActivityType::TanMi1, "TanMi"},
-        {ActivityType::Game1, "Game"},         {ActivityType::Baobao, "Baobao"}};
+    const std::vector<std::pair<ActivityType, std::string>> heads = {{ActivityType::Qingjing, "Qingjing"},
+                                                                     {ActivityType::TanMi1, "TanMi"},
+                                                                     {ActivityType::Game1, "Game"},
+                                                                     {ActivityType::Baobao, "Baobao"}};
     for (const auto& [type, title] : heads) {
         stage.addChild(make(Codes::standardKind(type)));
         EXPECT_EQ(sound.played().back(), "../Shared/Sounds/" + title + "_Title.mp3");
     }
     common.PlayIntro(true, "Game1");
-    for (ActivityType type : {ActivityType::TanMi2, ActivityType::Game2, ActivityType::Game3, ActivityType::Game4,
-                              ActivityType::Game5}) {
+    for (ActivityType type : {ActivityType::TanMi2, ActivityType::Game2, ActivityType::Game3,
+                              ActivityType::Game4, ActivityType::Game5}) {
         stage.addChild(make(Codes::standardKind(type)));
         EXPECT_EQ(sound.played().back(), "Sounds/Game1_Intro.mp3");
     }
@@ -98,11 +102,14 @@ TEST_F(ActivityTest, ChainsAndButtonSets) {
         {Codes::standardKind(ActivityType::TanMi2), {"ReturnToIndexEvent", "Restart", "LoadSwf tanmi1"}},
         {Codes::standardKind(ActivityType::Game2),
          {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game1", "LoadSwf game3"}},
-        {Codes::standardKind(ActivityType::Game4), {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game3"}},
+        {Codes::standardKind(ActivityType::Game4),
+         {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game3"}},
         {Codes::standardKind(ActivityType::Game4).with({StdButton::Next}),
          {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game3", "LoadSwf game5"}},
-        {Codes::standardKind(ActivityType::Game5), {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game4"}},
-        {Codes::standardKind(ActivityType::Baobao).without({StdButton::Check}), {"ReturnToIndexEvent", "Restart"}},
+        {Codes::standardKind(ActivityType::Game5),
+         {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game4"}},
+        {Codes::standardKind(ActivityType::Baobao).without({StdButton::Check}),
+         {"ReturnToIndexEvent", "Restart"}},
     };
     for (const auto& c : cases) {
         auto menu = clip();
@@ -111,7 +118,8 @@ TEST_F(ActivityTest, ChainsAndButtonSets) {
         auto activity = make(c.kind);
         menu->addChild(activity);
         calls.clear();
-        for (const char* n : {"btnReturn", "btnRestart", "btnCheck", "btnPrev", "btnNext"}) activity->click(n);
+        for (const char* n : {"btnReturn", "btnRestart", "btnCheck", "btnPrev", "btnNext"})
+            activity->click(n);
         EXPECT_EQ(calls, c.clicks) << c.kind.label;
     }
 }

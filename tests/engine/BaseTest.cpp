@@ -38,9 +38,9 @@ protected:
 
 TEST_F(BaseTest, TitleFoldsOnlyTheLabelItTakesFromCrtLes) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"TanMi1", "TanMi"}, {"TanMi2", "TanMi"}, {"Game1", "Game"},       {"Game7", "Game"},
-        {"Game10", "Game"},  {"Qingjing", "Qingjing"}, {"Baobao", "Baobao"}, {"Game11", "Game11"},
-        {"Caidan", "Caidan"},
+        {"TanMi1", "TanMi"},  {"TanMi2", "TanMi"},  {"Game1", "Game"},
+        {"Game7", "Game"},    {"Game10", "Game"},   {"Qingjing", "Qingjing"},
+        {"Baobao", "Baobao"}, {"Game11", "Game11"}, {"Caidan", "Caidan"},
     };
     for (const auto& [label, title] : cases) {
         activity->crtLes = label;
@@ -49,7 +49,8 @@ TEST_F(BaseTest, TitleFoldsOnlyTheLabelItTakesFromCrtLes) {
     }
     activity->crtLes = "Game3";
     activity->PlayTitle(true, "TanMi2");
-    EXPECT_EQ(sound.played().back(), "../Shared/Sounds/TanMi2_Title.mp3") << "an explicit label is never folded";
+    EXPECT_EQ(sound.played().back(), "../Shared/Sounds/TanMi2_Title.mp3")
+        << "an explicit label is never folded";
 }
 
 TEST_F(BaseTest, IntroButtonTogglesByItsFrame) {

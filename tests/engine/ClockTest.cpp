@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, ClockTest,
                          ::testing::Values(Variant::StopsOnPointerOut, Variant::StopsOnRelease),
                          [](const auto& p) {
                              return p.param == Variant::StopsOnPointerOut ? "StopsOnPointerOut"
-                                                                              : "StopsOnRelease";
+                                                                          : "StopsOnRelease";
                          });
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(CommonTest, SoundNamesAreJoinedAsTheyStand) {
         std::string mainDir, path;
     };
     const std::vector<Case> cases = {
-        {[&] { common.PlayGameSd(true, "TanMi1", 3); }, "Volume6/lession2/", "Volume6/lession2/Sounds/TanMi1_Sd3.mp3"},
+        {[&] { common.PlayGameSd(true, "TanMi1", 3); }, "Volume6/lession2/",
+         "Volume6/lession2/Sounds/TanMi1_Sd3.mp3"},
         {[&] { common.PlayTitle(true, Common::lbGame); }, "Volume6/lession5/",
          "Volume6/lession5/../Shared/Sounds/Game_Title.mp3"},
         {[&] { common.PlayDJ(); }, "Volume6/lession28/", "Volume6/lession28/../Shared/Sounds/Sd_DJ.mp3"},
@@ -111,9 +112,11 @@ TEST_F(CommonTest, FeedbackPicksEveryCheerAndOnlyTheTwoFails) {
         common.ShowCheer(false, box.get(), nullptr);
         fails.insert(log[log.size() - 1]);
     }
-    EXPECT_EQ(cheers, (std::set<std::string>{"Volume6/Shared/Swfs/dui1.tmod", "Volume6/Shared/Swfs/dui2.tmod",
-                                             "Volume6/Shared/Swfs/dui3.tmod", "Volume6/Shared/Swfs/dui4.tmod"}));
-    EXPECT_EQ(fails, (std::set<std::string>{"Volume6/Shared/Swfs/cuo1.tmod", "Volume6/Shared/Swfs/cuo2.tmod"}));
+    EXPECT_EQ(cheers,
+              (std::set<std::string>{"Volume6/Shared/Swfs/dui1.tmod", "Volume6/Shared/Swfs/dui2.tmod",
+                                     "Volume6/Shared/Swfs/dui3.tmod", "Volume6/Shared/Swfs/dui4.tmod"}));
+    EXPECT_EQ(fails,
+              (std::set<std::string>{"Volume6/Shared/Swfs/cuo1.tmod", "Volume6/Shared/Swfs/cuo2.tmod"}));
 }
 
 TEST_F(CommonTest, CheckButtonStaysDisabledUntilTheClipShowsItsLastFrame) {
@@ -169,10 +172,12 @@ TEST_F(CommonTest, MissingModuleNeverCompletes) {
     auto activity = clip();
     stage.addChild(activity);
     bool completed = false;
-    auto before = common.LoadSwf("Volume6/Shared/Swfs/dui1.tmod", activity.get(), [&](const stage::ClipPtr&) {});
+    auto before =
+        common.LoadSwf("Volume6/Shared/Swfs/dui1.tmod", activity.get(), [&](const stage::ClipPtr&) {});
     stage.tick();
     ASSERT_EQ(common.tmpLoader, before);
-    auto loader = common.LoadSwf("nowhere.tmod", activity.get(), [&](const stage::ClipPtr&) { completed = true; });
+    auto loader =
+        common.LoadSwf("nowhere.tmod", activity.get(), [&](const stage::ClipPtr&) { completed = true; });
     stage.advance(500);
     EXPECT_FALSE(completed);
     EXPECT_EQ(loader->parent(), activity.get());
@@ -183,7 +188,8 @@ TEST_F(CommonTest, MissingModuleNeverCompletes) {
 TEST_F(CommonTest, UnloadWithoutAnyCompletedLoadOnlyStopsTheNarration) {
     common.PlayDJ();
     common.UnloadSwf();
-    EXPECT_THAT(sound.events(), ElementsAre("play ../Shared/Sounds/Sd_DJ.mp3", "stop ../Shared/Sounds/Sd_DJ.mp3"));
+    EXPECT_THAT(sound.events(),
+                ElementsAre("play ../Shared/Sounds/Sd_DJ.mp3", "stop ../Shared/Sounds/Sd_DJ.mp3"));
 }
 
 TEST_F(CommonTest, CopyLandsJustBelowTheTopmostChild) {

@@ -1,7 +1,7 @@
 #include "EngineTestKit.h"
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 #include "module/Loader.h"
 #include "module/ModuleWriter.h"
@@ -66,8 +66,8 @@ stage::NodePtr square(double size, double x, double y) {
         return s;
     };
     using K = stage::PathSegment::Kind;
-    path.segments = {seg(K::MoveTo, {x, y}), seg(K::LineTo, {x + size, y}), seg(K::LineTo, {x + size, y + size}),
-                     seg(K::LineTo, {x, y + size}), seg(K::Close, {})};
+    path.segments = {seg(K::MoveTo, {x, y}), seg(K::LineTo, {x + size, y}),
+                     seg(K::LineTo, {x + size, y + size}), seg(K::LineTo, {x, y + size}), seg(K::Close, {})};
     path.fill.kind = stage::Paint::Kind::Solid;
     path.fill.rgb = 0x808080;
     return std::make_shared<stage::ShapeNode>(
@@ -129,14 +129,15 @@ void EngineTest::TearDown() {
 
 std::filesystem::path EngineTest::makeContentRoot(int cheerFrames) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    auto root = std::filesystem::temp_directory_path() /
-                ("tally-engine-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    auto root = std::filesystem::temp_directory_path() / ("tally-engine-" + std::to_string(::getpid()) + "-" +
+                                                          info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Volume6" / "lession1");
     auto swfs = root / "Volume6" / "Shared" / "Swfs";
     for (int k = 1; k <= 4; ++k)
         writeClipModule(swfs / ("dui" + std::to_string(k) + module::kModuleSuffix), cheerFrames);
-    for (int k = 1; k <= 2; ++k) writeClipModule(swfs / ("cuo" + std::to_string(k) + module::kModuleSuffix), 2);
+    for (int k = 1; k <= 2; ++k)
+        writeClipModule(swfs / ("cuo" + std::to_string(k) + module::kModuleSuffix), 2);
     module::ModuleEnvironment::current().contentRoot = root;
     return root;
 }

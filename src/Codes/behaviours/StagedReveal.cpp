@@ -2,7 +2,8 @@
 
 namespace tally::Codes {
 
-StagedReveal::StagedReveal(std::shared_ptr<const stage::Timeline> timeline) : stage::Clip(std::move(timeline)) {
+StagedReveal::StagedReveal(std::shared_ptr<const stage::Timeline> timeline)
+    : stage::Clip(std::move(timeline)) {
     stop();
     setFrameAction(1, [this] { stop(); });
     setFrameAction(kFirstStop, [this] { stop(); });
