@@ -132,6 +132,7 @@ TEST(ModuleBadInput, FuzzCorpus) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         const auto name = entry.path().filename().string();
+        if (entry.path().extension() != kModuleSuffix) continue;  // the seeds, not fuzzer output
         const auto read = readModuleFile(entry.path());
         if (name.starts_with("valid-"))
             EXPECT_TRUE(read.ok()) << name << ": " << read.error;
