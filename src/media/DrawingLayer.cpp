@@ -28,10 +28,7 @@ void DrawingLayer::reset() {
     drawn_ = 0;
     started_ = false;
     pen_ = {};
-    thickness_ = 0;
-    rgb_ = 0;
-    alpha_ = 1;
-    styled_ = false;
+    open_ = {};
 }
 
 bool DrawingLayer::canAppend(const stage::Graphics& g, const stage::Matrix& m) const {
@@ -60,6 +57,26 @@ void DrawingLayer::ensureCovers(const PixelBox& box, const PixelBox& limit) {
     extent_ = grown;
 }
 
+void DrawingLayer::stroke(cairo_t* cr, const stage::Graphics& g, const Run& run) const {
+    if (!run.styled || run.alpha <= 0 || run.end <= run.first) return;
+    const auto& commands = g.commands();
+    cairo_save(cr);
+    const cairo_matrix_t cm{m_.a, m_.b, m_.c, m_.d, m_.tx, m_.ty};
+    cairo_set_matrix(cr, &cm);
+    cairo_new_path(cr);
+    cairo_move_to(cr, run.start.x, run.start.y);
+    for (std::size_t i = run.first; i < run.end && i < commands.size(); ++i)
+        cairo_line_to(cr, commands[i].x, commands[i].y);
+    cairo_set_source_rgba(cr, ((run.rgb >> 16) & 0xFF) / 255.0, ((run.rgb >> 8) & 0xFF) / 255.0,
+                          (run.rgb & 0xFF) / 255.0, std::clamp(run.alpha, 0.0, 1.0));
+    // Thickness 0 is a hairline: one device pixel.
+    cairo_set_line_width(cr, run.thickness > 0 ? run.thickness : 1.0 / std::max(axisScale(m_), 1e-9));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 PixelBox DrawingLayer::update(const stage::Graphics& g, const stage::Matrix& m, const PixelBox& limit) {
     PixelBox changed;
     if (!canAppend(g, m)) {
@@ -74,94 +91,66 @@ PixelBox DrawingLayer::update(const stage::Graphics& g, const stage::Matrix& m, 
     const double scale = axisScale(m);
     const bool drawable = std::isfinite(m.determinant()) && std::abs(m.determinant()) > 1e-12;
 
-    // First the box of the new strokes, so the surface can grow before drawing.
+    // Runs that end among the new commands go onto the layer; their boxes
+    // (and the new segments of the open run) are the change.
+    std::vector<Run> finished;
     PixelBox added;
-    {
-        stage::Point pen = pen_;
-        double thickness = thickness_, alpha = alpha_;
-        bool styled = styled_;
-        for (std::size_t i = drawn_; i < commands.size(); ++i) {
-            const Command& c = commands[i];
-            if (c.kind == Command::Kind::LineStyle) {
-                thickness = c.thickness;
-                alpha = c.alpha;
-                styled = true;
-                continue;
-            }
-            const stage::Point p{c.x, c.y};
-            if (c.kind == Command::Kind::LineTo && styled && alpha > 0) {
-                const double half = std::max(thickness * scale, 1.0) / 2 + 1;
-                PixelBox seg = PixelBox::transformed(m, {std::min(pen.x, p.x), std::min(pen.y, p.y),
-                                                         std::abs(p.x - pen.x), std::abs(p.y - pen.y)});
-                added.unite(seg.padded(half, half));
-            }
-            pen = p;
-        }
-    }
-    if (drawable) ensureCovers(added, limit);
-
-    cairo_t* cr = surface_ && drawable ? cairo_create(surface_) : nullptr;
-    if (cr) {
-        cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-        cairo_set_matrix(cr, &cm);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    }
-    // Segments of one style go into one path, each its own sub-path, so
-    // that a path stroked at once looks the same as its segments stroked
-    // one frame at a time.
-    bool pending = false;
-    auto flush = [&] {
-        if (!cr || !pending) return;
-        cairo_set_source_rgba(cr, ((rgb_ >> 16) & 0xFF) / 255.0, ((rgb_ >> 8) & 0xFF) / 255.0,
-                              (rgb_ & 0xFF) / 255.0, std::clamp(alpha_, 0.0, 1.0));
-        // Thickness 0 is a hairline: one device pixel.
-        cairo_set_line_width(cr, thickness_ > 0 ? thickness_ : 1.0 / std::max(scale, 1e-9));
-        cairo_stroke(cr);
-        pending = false;
-    };
     for (std::size_t i = drawn_; i < commands.size(); ++i) {
         const Command& c = commands[i];
+        const stage::Point p{c.x, c.y};
         switch (c.kind) {
             case Command::Kind::LineStyle:
-                flush();
-                thickness_ = c.thickness;
-                rgb_ = c.rgb;
-                alpha_ = c.alpha;
-                styled_ = true;
+                finished.push_back(open_);
+                open_ = {i + 1, i + 1, pen_, c.thickness, c.rgb, c.alpha, true};
                 break;
             case Command::Kind::MoveTo:
-                pen_ = {c.x, c.y};
+                finished.push_back(open_);
+                open_.first = open_.end = i + 1;
+                open_.start = p;
+                pen_ = p;
                 break;
             case Command::Kind::LineTo:
-                if (cr && styled_ && alpha_ > 0) {
-                    cairo_move_to(cr, pen_.x, pen_.y);
-                    cairo_line_to(cr, c.x, c.y);
-                    pending = true;
+                if (open_.end != i) {  // a LineTo always extends the open run
+                    finished.push_back(open_);
+                    open_.first = i;
+                    open_.start = pen_;
                 }
-                pen_ = {c.x, c.y};
+                open_.end = i + 1;
+                if (open_.styled && open_.alpha > 0) {
+                    const double half = std::max(open_.thickness * scale, 1.0) / 2 + 1;
+                    const PixelBox seg = PixelBox::transformed(
+                        m, {std::min(pen_.x, p.x), std::min(pen_.y, p.y), std::abs(p.x - pen_.x),
+                            std::abs(p.y - pen_.y)});
+                    added.unite(seg.padded(half, half));
+                }
+                pen_ = p;
                 break;
         }
     }
-    flush();
-    if (cr) cairo_destroy(cr);
     drawn_ = commands.size();
     const PixelBox visibleAdded = added.intersected(limit);
     inked_.unite(visibleAdded);
     changed.unite(visibleAdded);
+    if (!drawable) return changed;
+    ensureCovers(inked_, limit);
+    if (!surface_) return changed;
+    cairo_t* cr = cairo_create(surface_);
+    for (const Run& run : finished) stroke(cr, g, run);
+    cairo_destroy(cr);
     return changed;
 }
 
-void DrawingLayer::paint(cairo_t* cr, double alpha) const {
-    if (!surface_) return;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, surface_, 0, 0);
-    cairo_rectangle(cr, extent_.x0, extent_.y0, extent_.x1 - extent_.x0, extent_.y1 - extent_.y0);
-    cairo_clip(cr);
-    if (alpha >= 1) cairo_paint(cr);
-    else cairo_paint_with_alpha(cr, alpha);
-    cairo_restore(cr);
+void DrawingLayer::paint(cairo_t* cr, const stage::Graphics& g) const {
+    if (surface_) {
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, surface_, 0, 0);
+        cairo_rectangle(cr, extent_.x0, extent_.y0, extent_.x1 - extent_.x0, extent_.y1 - extent_.y0);
+        cairo_clip(cr);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    stroke(cr, g, open_);
 }
 
 }  // namespace tally::media

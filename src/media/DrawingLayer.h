@@ -1,6 +1,9 @@
 // The pixels of one drawing node, kept between frames. Its commands only
-// grow until a clear, so each frame strokes only the segments added since
-// the last one onto the kept layer.
+// grow until a clear. Each run of segments (from a move or a style change
+// to the next) is one stroked polyline with round joins; finished runs are
+// stroked once onto the kept layer, and only the run still being drawn is
+// stroked at paint time, so a frame that adds a segment costs one run, not
+// the whole drawing, and looks the same as a drawing stroked at once.
 #pragma once
 
 #include <cairo.h>
@@ -27,12 +30,23 @@ public:
     PixelBox update(const stage::Graphics& g, const stage::Matrix& m, const PixelBox& limit);
     // Everything drawn so far, in device pixels.
     const PixelBox& box() const { return inked_; }
-    // Paints the layer in device space (the context's matrix is ignored).
-    void paint(cairo_t* cr, double alpha) const;
+    // Paints the finished runs, then strokes the open one, in device space
+    // (the context's matrix is ignored).
+    void paint(cairo_t* cr, const stage::Graphics& g) const;
 
 private:
+    struct Run {
+        std::size_t first = 0;  // first LineTo of the run in the commands
+        std::size_t end = 0;    // one past its last
+        stage::Point start;
+        double thickness = 0;
+        std::uint32_t rgb = 0;
+        double alpha = 1;
+        bool styled = false;
+    };
     void reset();
     void ensureCovers(const PixelBox& box, const PixelBox& limit);
+    void stroke(cairo_t* cr, const stage::Graphics& g, const Run& run) const;
 
     cairo_surface_t* surface_ = nullptr;
     PixelBox extent_;  // device pixels the surface covers
@@ -41,12 +55,8 @@ private:
     std::size_t drawn_ = 0;
     stage::Matrix m_;
     bool started_ = false;
-    // Pen and style after the last drawn command.
-    stage::Point pen_;
-    double thickness_ = 0;
-    std::uint32_t rgb_ = 0;
-    double alpha_ = 1;
-    bool styled_ = false;
+    stage::Point pen_;  // after the last command seen
+    Run open_;          // the run that may still grow
 };
 
 }  // namespace tally::media

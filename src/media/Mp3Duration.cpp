@@ -48,7 +48,8 @@ std::optional<double> mp3DurationMs(const std::uint8_t* data, std::size_t size) 
     int err = MPG123_OK;
     std::unique_ptr<mpg123_handle, HandleDelete> h(mpg123_new(nullptr, &err));
     if (!h || err != MPG123_OK) return std::nullopt;
-    mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // Gapless: the encoder's delay and padding are not part of the sound.
+    mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
     MemoryReader reader{data, size};
     if (mpg123_replace_reader_handle(h.get(), readMemory, seekMemory, nullptr) != MPG123_OK) return std::nullopt;
     if (mpg123_open_handle(h.get(), &reader) != MPG123_OK) return std::nullopt;

@@ -303,6 +303,7 @@ void Renderer::drawBody(cairo_t* cr, const DisplayObject& n, Record& r, bool cul
     bool single = n.children().empty();
     if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n))
         single = single && shape->shape() && drawsOnce(*shape->shape());
+    if (dynamic_cast<const stage::DrawingNode*>(&n)) single = false;  // its runs overlap
     // A group only where painting at once would differ: a colour transform,
     // or a see-through node whose parts overlap.
     const bool group = !ct.isIdentity() || (alpha < 1 && !single);
@@ -325,8 +326,8 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& n, Record& r, doubl
     setMatrix(cr, r.m);
     if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n)) {
         drawShape(cr, *shape->shape(), alpha);
-    } else if (dynamic_cast<const stage::DrawingNode*>(&n)) {
-        r.layer->paint(cr, alpha);
+    } else if (const auto* drawing = dynamic_cast<const stage::DrawingNode*>(&n)) {
+        r.layer->paint(cr, drawing->graphics());
     } else if (const auto* imageNode = dynamic_cast<const stage::ImageNode*>(&n)) {
         const stage::ImageData& data = *imageNode->image();
         cairo_surface_t* image = images_.surfaceFor(data);
@@ -339,6 +340,8 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& n, Record& r, doubl
         cairo_clip(cr);
         cairo_set_source_surface(cr, image, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // Edge pixels stretch to the image's border rather than fade into nothing.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
     } else if (const auto* field = dynamic_cast<const stage::TextField*>(&n)) {

@@ -1,0 +1,254 @@
+#include "media/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "media/Letterbox.h"
+#include "media/TextLayout.h"
+#include "MediaScenes.h"
+
+namespace tally::media {
+namespace {
+
+using namespace testing;
+
+TEST(Letterbox, WideScreenGetsBarsLeftAndRight) {
+    const Letterbox box(1024, 768, 1920, 1080);
+    EXPECT_DOUBLE_EQ(box.scale(), 1080.0 / 768);
+    EXPECT_DOUBLE_EQ(box.offsetX(), 240);
+    EXPECT_DOUBLE_EQ(box.offsetY(), 0);
+    EXPECT_EQ(box.toPixels({0, 0}), (stage::Point{240, 0}));
+    EXPECT_EQ(box.toPixels({1024, 768}), (stage::Point{1680, 1080}));
+    const stage::Point p = box.toStage({1000, 333});
+    const stage::Point back = box.toPixels(p);
+    EXPECT_NEAR(back.x, 1000, 1e-9);
+    EXPECT_NEAR(back.y, 333, 1e-9);
+    // Pixels in a bar map outside the stage.
+    EXPECT_LT(box.toStage({100, 500}).x, 0);
+
+    const Letterbox tall(1024, 768, 800, 1000);
+    EXPECT_DOUBLE_EQ(tall.offsetX(), 0);
+    EXPECT_DOUBLE_EQ(tall.offsetY(), (1000 - 600) / 2.0);
+}
+
+TEST(Renderer, BarsAreBlackAndTheStageFillsTheMiddle) {
+    Stage stage(1024, 768);
+    stage.addChild(rect(0, 0, 1024, 768, 0x00FF00));
+    Surface out(1920, 1080);
+    Renderer().render(stage, out.s);
+    for (int x : {0, 239, 1681, 1919}) EXPECT_EQ(out.at(x, 540), 0xFF000000u) << x;
+    for (int x : {241, 960, 1678}) EXPECT_EQ(out.at(x, 540), 0xFF00FF00u) << x;
+}
+
+TEST(Renderer, ColourTransformsWorkOnStraightColourAndKeepOpacity) {
+    struct Case {
+        const char* name;
+        ColorTransform ct;
+        Rgba expected;  // half-transparent blue drawn over white, then transformed
+    };
+    ColorTransform halfRed;
+    halfRed.redMultiplier = 0.5;
+    halfRed.redOffset = 100;
+    const Case cases[] = {
+        // A flat red tint keeps the 50 % cover: half red over white.
+        {"tint", ColorTransform::tint(0xFF0000), {255, 128, 128, 255}},
+        // Straight blue (0,0,255): red 0 * 0.5 + 100 = 100, at 50 % over white.
+        {"offset", halfRed, {178, 128, 255, 255}},
+        {"identity", ColorTransform{}, {128, 128, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        Stage stage(100, 100);
+        auto group = std::make_shared<Container>();
+        group->addChild(rect(10, 10, 50, 50, 0x0000FF, 0.5));
+        group->setColorTransform(c.ct);
+        stage.addChild(group);
+        Surface out(100, 100);
+        Renderer().render(stage, out.s);
+        const Rgba inside = rgba(out.at(30, 30));
+        EXPECT_NEAR(inside.r, c.expected.r, 2) << c.name;
+        EXPECT_NEAR(inside.g, c.expected.g, 2) << c.name;
+        EXPECT_NEAR(inside.b, c.expected.b, 2) << c.name;
+        EXPECT_EQ(out.at(80, 80), 0xFFFFFFFFu) << c.name << ": empty pixels stay empty";
+    }
+}
+
+TEST(Renderer, GlowLiesOutsideTheShapeAndLeavesItUnchanged) {
+    Stage stage(200, 200);
+    auto box = std::make_shared<Container>();
+    box->addChild(rect(60, 60, 80, 80, 0x000000));
+    stage.addChild(box);
+    GlowFilter glow;  // red, alpha 1, blur 20 x 20, strength 2, quality 1
+    glow.blurX = glow.blurY = 20;
+    box->setFilters({glow});
+    Surface out(200, 200);
+    Renderer().render(stage, out.s);
+
+    EXPECT_EQ(out.at(100, 100), 0xFF000000u);
+    EXPECT_EQ(out.at(61, 61), 0xFF000000u);
+    for (auto [x, y] : {std::pair{56, 100}, {100, 144}, {145, 100}}) {
+        const Rgba p = rgba(out.at(x, y));
+        EXPECT_GT(p.r, 200) << x << "," << y;
+        EXPECT_LT(p.g, 160) << x << "," << y;
+        EXPECT_EQ(p.g, p.b);
+    }
+    // The glow fades out within its blur.
+    EXPECT_EQ(out.at(20, 100), 0xFFFFFFFFu);
+}
+
+TEST(Renderer, ChineseTextHasRealGlyphs) {
+    TextStyle style;
+    style.size = 40;
+    auto layout = layoutText("十二点半", style, 0);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(layout.get()), 0);
+
+    auto inkOf = [](const std::string& s) {
+        Stage stage(240, 60);
+        stage.addChild(text(s, 40));
+        auto out = std::make_unique<Surface>(240, 60);
+        Renderer().render(stage, out->s);
+        return out;
+    };
+    auto clock = inkOf("十二点半");
+    auto boxes = inkOf("口口口口");
+    int ink = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 240; ++x) ink += rgba(clock->at(x, y)).r < 128;
+    // Four strokes-only glyphs of 40 px cover a few hundred pixels, far from a filled box or nothing.
+    EXPECT_GT(ink, 200);
+    EXPECT_LT(ink, 4 * 40 * 40 / 2);
+    EXPECT_GT(compare(*clock, *boxes, 64).pixelsOver, 100);
+}
+
+TEST(Renderer, TextMeasurerAgreesWithTheDrawnInk) {
+    installTextMeasurer();
+    auto field = text("12:30", 30);
+    const Rect measured = field->textBounds();
+    EXPECT_GT(measured.width, 40);
+    EXPECT_LT(measured.width, 120);
+    EXPECT_GT(measured.height, 15);
+    EXPECT_LT(measured.height, 40);
+}
+
+TEST(Renderer, ImagesAreDecodedAndScaledToTheirSize) {
+    Surface png(4, 4);
+    cairo_t* cr = cairo_create(png.s);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto data = std::make_shared<ImageData>();
+    data->id = "red";
+    data->width = 40;
+    data->height = 40;
+    cairo_surface_write_to_png_stream(
+        png.s,
+        [](void* closure, const unsigned char* bytes, unsigned int n) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(closure);
+            v->insert(v->end(), bytes, bytes + n);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &data->png);
+
+    Stage stage(100, 100);
+    auto image = std::make_shared<ImageNode>(data);
+    image->setPosition(10, 10);
+    stage.addChild(image);
+    auto broken = std::make_shared<ImageData>();
+    broken->id = "broken";
+    broken->png = {1, 2, 3};
+    broken->width = broken->height = 10;
+    stage.addChild(std::make_shared<ImageNode>(broken));
+    Surface out(100, 100);
+    Renderer().render(stage, out.s);
+    EXPECT_EQ(out.at(45, 45), 0xFFFF0000u);
+    EXPECT_EQ(out.at(55, 55), 0xFFFFFFFFu);
+}
+
+// After each change, the kept frame redrawn only where it changed must
+// equal a frame drawn from scratch.
+TEST(Renderer, RedrawingOnlyWhatChangedEqualsAFullRedraw) {
+    HeavyScene scene;
+    Stage& stage = *scene.stage;
+    scene.tiles[3]->setFilters({GlowFilter{}});
+    Surface kept(800, 600), fresh(800, 600);
+    Renderer renderer;
+    renderer.render(stage, kept.s);
+    EXPECT_TRUE(renderer.render(stage, kept.s).empty()) << "nothing changed, nothing drawn";
+
+    auto& tile = *scene.tiles[5];
+    auto& title = *scene.title;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"drag a tile", [&] { tile.setPosition(tile.x() + 13, tile.y() + 7); }},
+        {"drag it over a glowing tile", [&] { tile.setPosition(scene.tiles[3]->x() + 20, scene.tiles[3]->y()); }},
+        {"raise it", [&] { stage.setChildIndex(&tile, stage.numChildren() - 1); }},
+        {"tint it", [&] { tile.setColorTransform(ColorTransform::tint(0x00AA00)); }},
+        {"fade it", [&] { tile.setAlpha(0.4); }},
+        {"hide a slot", [&] { stage.childAt(2)->setVisible(false); }},
+        {"remove a tile", [&] { stage.removeChild(scene.tiles[9].get()); }},
+        {"glow moves", [&] { scene.tiles[3]->setX(scene.tiles[3]->x() + 30); }},
+        {"change the title", [&] { title.setText("一点"); }},
+        {"move a curve inside its layer", [&] { stage.childAt(0)->childAt(4)->setY(200); }},
+        {"show the slot again", [&] { stage.childAt(2)->setVisible(true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        renderer.render(stage, kept.s);
+        renderFresh(stage, fresh);
+        // Cairo samples a path's edge a little differently inside a smaller
+        // clip, so anti-aliased edge pixels may differ by a few levels.
+        const Difference d = compare(kept, fresh, 10);
+        EXPECT_EQ(d.pixelsOver, 0) << name << " (largest difference " << d.maxChannel << ")";
+    }
+}
+
+TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {
+    Stage stage(300, 200);
+    auto board = std::make_shared<DrawingNode>();
+    board->setPosition(5, 5);
+    stage.addChild(board);
+    Surface kept(450, 300), fresh(450, 300);
+    Renderer renderer;
+    auto& g = board->graphics();
+    bool first = true;
+    auto grow = [&](int segments, double y) {
+        g.moveTo(10, y);
+        for (int i = 1; i <= segments; ++i) {
+            g.lineTo(10 + i * 4, y + 20 * std::sin(i * 0.3));
+            const auto drawn = renderer.render(stage, kept.s);
+            ASSERT_FALSE(drawn.empty());
+            if (!first) {
+                EXPECT_LT(drawn.front().area(), 100 * 100) << "only the new segment is drawn";
+            }
+            first = false;
+        }
+    };
+    g.lineStyle(6, 0x2050C0);
+    grow(60, 60);
+    g.lineStyle(0, 0xC02020);  // hairline
+    grow(60, 120);
+    renderFresh(stage, fresh);
+    Difference d = compare(kept, fresh, 10);
+    EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.maxChannel;
+
+    g.clear();
+    first = true;
+    g.lineStyle(3, 0x000000, 0.5);  // see-through: joints must not darken
+    grow(20, 100);
+    renderFresh(stage, fresh);
+    d = compare(kept, fresh, 10);
+    EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.maxChannel;
+}
+
+TEST(Renderer, WritesAScreenshot) {
+    HeavyScene scene;
+    const std::string path = std::string(TALLY_BINARY_DIR) + "/media-screenshot.png";
+    std::string error;
+    ASSERT_TRUE(writePng(*scene.stage, path, 0, 0, &error)) << error;
+    cairo_surface_t* back = cairo_image_surface_create_from_png(path.c_str());
+    EXPECT_EQ(cairo_image_surface_get_width(back), 1024);
+    EXPECT_EQ(cairo_image_surface_get_height(back), 768);
+    cairo_surface_destroy(back);
+    EXPECT_FALSE(writePng(*scene.stage, "/nonexistent-dir/x.png", 10, 10, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tally::media
