@@ -2,9 +2,9 @@
 // 2,000 placed children, 50 sounds of 20 KB) and a typical activity.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "module/Instantiate.h"
 #include "module/Loader.h"
@@ -37,7 +37,8 @@ stage::VectorShapePtr box(double w, double h, std::uint32_t rgb) {
 ModuleData makeModule(int symbols, int children, int sounds, std::size_t soundBytes, int images) {
     ModuleData m;
     m.rootSymbol = "root";
-    for (int i = 0; i < 50; ++i) m.shapes.push_back(box(20 + i, 30, 0x100000u * static_cast<unsigned>(i % 16)));
+    for (int i = 0; i < 50; ++i)
+        m.shapes.push_back(box(20 + i, 30, 0x100000u * static_cast<unsigned>(i % 16)));
     for (int i = 0; i < sounds; ++i)
         m.sounds.push_back({"sd" + std::to_string(i), std::vector<std::uint8_t>(soundBytes, 0x55), 1000});
     for (int i = 0; i < images; ++i) {
@@ -113,7 +114,8 @@ void BM_LoadAndStart(benchmark::State& state, const std::vector<std::uint8_t>& (
     std::filesystem::create_directories(dir);
     {
         std::ofstream out(dir / "m.tmod", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes().data()), static_cast<std::streamsize>(bytes().size()));
+        out.write(reinterpret_cast<const char*>(bytes().data()),
+                  static_cast<std::streamsize>(bytes().size()));
     }
     ClassRegistry registry;
     stage::Stage stage(1024, 768);

@@ -11,7 +11,9 @@ void ClassRegistry::add(const std::string& className, ClassFactory factory,
     classes_[className] = Entry{std::move(factory), std::move(variants)};
 }
 
-bool ClassRegistry::knows(const std::string& className) const { return classes_.count(className) != 0; }
+bool ClassRegistry::knows(const std::string& className) const {
+    return classes_.count(className) != 0;
+}
 
 const std::vector<std::string>& ClassRegistry::variants(const std::string& className) const {
     static const std::vector<std::string> none;

@@ -28,7 +28,8 @@ void registerEmbeddedSounds(const std::shared_ptr<const ModuleData>& data, const
     for (const auto& sound : data->sounds) {
         auto& entries = table()[embeddedSoundId(moduleName, sound.name)];
         dropExpired(entries);
-        if (std::any_of(entries.begin(), entries.end(), [&](const auto& w) { return w.lock().get() == &sound; }))
+        if (std::any_of(entries.begin(), entries.end(),
+                        [&](const auto& w) { return w.lock().get() == &sound; }))
             continue;
         // Shares ownership with the module data: the entry lives while it does.
         entries.push_back(std::shared_ptr<const SoundDef>(data, &sound));

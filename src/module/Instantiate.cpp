@@ -29,7 +29,8 @@ private:
 
 class ShapeFactory : public LeafFactory<ShapeFactory> {
 public:
-    ShapeFactory(std::string name, stage::VectorShapePtr shape) : LeafFactory(std::move(name)), shape_(std::move(shape)) {}
+    ShapeFactory(std::string name, stage::VectorShapePtr shape)
+        : LeafFactory(std::move(name)), shape_(std::move(shape)) {}
     NodePtr make() const { return std::make_shared<stage::ShapeNode>(shape_); }
 
 private:
@@ -53,7 +54,8 @@ private:
 
 class ImageFactory : public LeafFactory<ImageFactory> {
 public:
-    ImageFactory(std::string name, stage::ImageDataPtr image) : LeafFactory(std::move(name)), image_(std::move(image)) {}
+    ImageFactory(std::string name, stage::ImageDataPtr image)
+        : LeafFactory(std::move(name)), image_(std::move(image)) {}
     NodePtr make() const { return std::make_shared<stage::ImageNode>(image_); }
 
 private:
@@ -64,8 +66,8 @@ private:
 // findable while any of its clips (or copies of them) can still play.
 class SymbolFactory : public stage::ChildFactory, public std::enable_shared_from_this<SymbolFactory> {
 public:
-    SymbolFactory(std::shared_ptr<const ModuleData> data, const ClassRegistry& registry, stage::ScopePtr scope,
-                  std::string name, std::string className, std::string variant,
+    SymbolFactory(std::shared_ptr<const ModuleData> data, const ClassRegistry& registry,
+                  stage::ScopePtr scope, std::string name, std::string className, std::string variant,
                   std::shared_ptr<const stage::Timeline> timeline)
         : data_(std::move(data)),
           registry_(registry),
@@ -116,10 +118,18 @@ ModuleInstantiator::ModuleInstantiator(std::shared_ptr<const ModuleData> data, c
     auto refFactory = [&](const PlacementDef& p) -> ChildFactoryPtr {
         const std::vector<ChildFactoryPtr>* table = nullptr;
         switch (p.kind) {
-            case PlacementDef::Kind::Symbol: table = &symbols_; break;
-            case PlacementDef::Kind::Shape: table = &shapes; break;
-            case PlacementDef::Kind::Text: table = &texts; break;
-            case PlacementDef::Kind::Image: table = &images; break;
+            case PlacementDef::Kind::Symbol:
+                table = &symbols_;
+                break;
+            case PlacementDef::Kind::Shape:
+                table = &shapes;
+                break;
+            case PlacementDef::Kind::Text:
+                table = &texts;
+                break;
+            case PlacementDef::Kind::Image:
+                table = &images;
+                break;
         }
         return p.ref < table->size() ? (*table)[p.ref] : nullptr;
     };
@@ -132,7 +142,8 @@ ModuleInstantiator::ModuleInstantiator(std::shared_ptr<const ModuleData> data, c
             stage::Frame frame;
             for (const auto& p : f.placements)
                 if (auto factory = refFactory(p))
-                    frame.placements.push_back({p.key, p.name, std::move(factory), p.matrix, p.color, p.visible});
+                    frame.placements.push_back(
+                        {p.key, p.name, std::move(factory), p.matrix, p.color, p.visible});
             for (auto s : f.sounds)
                 if (s < sounds.size()) frame.sounds.push_back(sounds[s]);
             timeline->frames.push_back(std::move(frame));
@@ -140,13 +151,14 @@ ModuleInstantiator::ModuleInstantiator(std::shared_ptr<const ModuleData> data, c
         if (timeline->frames.empty()) timeline->frames.emplace_back();
         std::string className = sym.className;
         if (!registry.knows(className)) {
-            stage::debuglog::write("module " + moduleName + ": unknown class \"" + className + "\" of symbol \"" +
-                                   sym.name + "\", made a plain clip");
+            stage::debuglog::write("module " + moduleName + ": unknown class \"" + className +
+                                   "\" of symbol \"" + sym.name + "\", made a plain clip");
             className = "Clip";
         }
         const bool isRoot = sym.name == d.rootSymbol;
-        symbols_[index] = std::make_shared<SymbolFactory>(data_, registry, scope_, sym.name, className,
-                                                          isRoot ? d.variant : std::string(), std::move(timeline));
+        symbols_[index] =
+            std::make_shared<SymbolFactory>(data_, registry, scope_, sym.name, className,
+                                            isRoot ? d.variant : std::string(), std::move(timeline));
     };
 
     // Children before parents: a timeline points at the factories of the
@@ -162,7 +174,8 @@ ModuleInstantiator::ModuleInstantiator(std::shared_ptr<const ModuleData> data, c
             std::vector<std::size_t> out;
             for (const auto& f : d.symbols[i].frames)
                 for (const auto& p : f.placements)
-                    if (p.kind == PlacementDef::Kind::Symbol && p.ref < d.symbols.size()) out.push_back(p.ref);
+                    if (p.kind == PlacementDef::Kind::Symbol && p.ref < d.symbols.size())
+                        out.push_back(p.ref);
             return out;
         };
         work.push_back({start, children(start)});

@@ -35,7 +35,8 @@ void Loader::load(const std::string& path, std::function<void(const stage::ClipP
     }
 
     std::weak_ptr<Loader> self = std::static_pointer_cast<Loader>(weak_from_this().lock());
-    std::function<void()> completion = [self, serial, data = std::shared_ptr<const ModuleData>(std::move(result.data)),
+    std::function<void()> completion = [self, serial,
+                                        data = std::shared_ptr<const ModuleData>(std::move(result.data)),
                                         onComplete = std::move(onComplete)] {
         if (auto loader = self.lock()) loader->complete(serial, data, onComplete);
     };

@@ -20,7 +20,7 @@ namespace tally::module {
 // Where modules come from, set once by the host.
 struct ModuleEnvironment {
     std::filesystem::path contentRoot;  // folder that relative names start from
-    std::string baseDir;                // folder of the started module, inside contentRoot ("" or "Volume6/lession5/")
+    std::string baseDir;  // folder of the started module, inside contentRoot ("" or "Volume6/lession5/")
     ClassRegistry* registry = nullptr;  // ClassRegistry::global() when null
     // Queues work for the main thread; the host points it at Stage::post.
     std::function<void(std::function<void()>)> post;

@@ -20,7 +20,9 @@ struct FormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void fail(const std::string& what) { throw FormatError(what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw FormatError(what);
+}
 
 std::uint64_t getLe(const std::uint8_t* p, int bytes) {
     std::uint64_t v = 0;
@@ -88,7 +90,8 @@ public:
         return *v;
     }
     template <std::size_t N>
-    std::uint8_t choice(const char* key, const std::array<std::string_view, N>& names, std::uint8_t fallback) const {
+    std::uint8_t choice(const char* key, const std::array<std::string_view, N>& names,
+                        std::uint8_t fallback) const {
         const json* v = find(key);
         if (!v) return fallback;
         if (!v->is_string()) fail(where_ + ": \"" + key + "\" is not a text");
@@ -110,7 +113,8 @@ public:
             if (u <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(u);
         } else {
             auto i = v.get<std::int64_t>();
-            if (i >= 0 && i <= std::numeric_limits<std::uint32_t>::max()) return static_cast<std::uint32_t>(i);
+            if (i >= 0 && i <= std::numeric_limits<std::uint32_t>::max())
+                return static_cast<std::uint32_t>(i);
         }
         fail(where + " out of range");
     }
@@ -246,7 +250,8 @@ SymbolDef symbol(const json& v, const std::string& where) {
         Obj fo(jf, fat);
         FrameDef frame;
         for (const auto& jp : fo.arr("place", false)) frame.placements.push_back(placement(jp, fat));
-        for (const auto& js : fo.arr("sounds", false)) frame.sounds.push_back(Obj::unsignedInt(js, fat + " sound"));
+        for (const auto& js : fo.arr("sounds", false))
+            frame.sounds.push_back(Obj::unsignedInt(js, fat + " sound"));
         s.frames.push_back(std::move(frame));
     }
     return s;
@@ -268,7 +273,8 @@ public:
             const auto offset = a[0].get<std::uint64_t>();
             const auto length = a[1].get<std::uint64_t>();
             if (offset < end) fail("corrupt blob table (" + at + " overlaps the one before)");
-            if (offset > area_.size() || length > area_.size() - offset) fail("truncated blob table (" + at + ")");
+            if (offset > area_.size() || length > area_.size() - offset)
+                fail("truncated blob table (" + at + ")");
             end = offset + length;
             entries_.push_back({offset, length});
         }
@@ -299,9 +305,8 @@ ModuleData parseHeader(std::span<const std::uint8_t> headerBytes, std::span<cons
                        const std::string& sourceName) {
     json header;
     try {
-        header = json::parse(
-            headerBytes.begin(), headerBytes.end(),
-            [](int depth, json::parse_event_t, json&) {
+        header =
+            json::parse(headerBytes.begin(), headerBytes.end(), [](int depth, json::parse_event_t, json&) {
                 if (depth > kMaxDepth) throw TooDeep{};
                 return true;
             });
@@ -344,15 +349,20 @@ ModuleData parseHeader(std::span<const std::uint8_t> headerBytes, std::span<cons
         data.sounds.push_back(std::move(sound));
     }
     i = 0;
-    for (const auto& jt : o.arr("texts", false)) data.texts.push_back(text(jt, "text " + std::to_string(i++)));
+    for (const auto& jt : o.arr("texts", false))
+        data.texts.push_back(text(jt, "text " + std::to_string(i++)));
     i = 0;
-    for (const auto& js : o.arr("shapes", false)) data.shapes.push_back(shape(js, "shape " + std::to_string(i++)));
+    for (const auto& js : o.arr("shapes", false))
+        data.shapes.push_back(shape(js, "shape " + std::to_string(i++)));
     i = 0;
-    for (const auto& js : o.arr("symbols")) data.symbols.push_back(symbol(js, "symbol " + std::to_string(i++)));
+    for (const auto& js : o.arr("symbols"))
+        data.symbols.push_back(symbol(js, "symbol " + std::to_string(i++)));
     return data;
 }
 
-ModuleReadResult failed(std::string error) { return {nullptr, std::move(error)}; }
+ModuleReadResult failed(std::string error) {
+    return {nullptr, std::move(error)};
+}
 
 }  // namespace
 
@@ -380,8 +390,8 @@ ModuleReadResult readModule(std::span<const std::uint8_t> bytes, const std::stri
     if (blobSize < rest - headerSize) return failed("unexpected bytes after the blob area");
 
     try {
-        auto data = std::make_shared<ModuleData>(
-            parseHeader(bytes.subspan(kPreambleSize, headerSize), bytes.subspan(kPreambleSize + headerSize), sourceName));
+        auto data = std::make_shared<ModuleData>(parseHeader(
+            bytes.subspan(kPreambleSize, headerSize), bytes.subspan(kPreambleSize + headerSize), sourceName));
         data->version = version;
         if (auto error = validateModule(*data); !error.empty()) return failed(error);
         return {std::move(data), {}};

@@ -9,7 +9,9 @@
 namespace tally::module {
 namespace {
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+    return std::isfinite(v);
+}
 
 bool finite(const stage::Matrix& m) {
     return finite(m.a) && finite(m.b) && finite(m.c) && finite(m.d) && finite(m.tx) && finite(m.ty);
@@ -21,7 +23,9 @@ bool finite(const stage::ColorTransform& c) {
            finite(c.blueOffset) && finite(c.alphaOffset);
 }
 
-bool finite(const stage::Point& p) { return finite(p.x) && finite(p.y); }
+bool finite(const stage::Point& p) {
+    return finite(p.x) && finite(p.y);
+}
 
 bool finite(const stage::Paint& p) {
     if (!finite(p.alpha) || !finite(p.p0) || !finite(p.p1) || !finite(p.r)) return false;
@@ -40,20 +44,28 @@ bool finite(const stage::VectorPath& path) {
 
 std::size_t refLimit(const ModuleData& data, PlacementDef::Kind kind) {
     switch (kind) {
-        case PlacementDef::Kind::Symbol: return data.symbols.size();
-        case PlacementDef::Kind::Shape: return data.shapes.size();
-        case PlacementDef::Kind::Text: return data.texts.size();
-        case PlacementDef::Kind::Image: return data.images.size();
+        case PlacementDef::Kind::Symbol:
+            return data.symbols.size();
+        case PlacementDef::Kind::Shape:
+            return data.shapes.size();
+        case PlacementDef::Kind::Text:
+            return data.texts.size();
+        case PlacementDef::Kind::Image:
+            return data.images.size();
     }
     return 0;
 }
 
 const char* kindName(PlacementDef::Kind kind) {
     switch (kind) {
-        case PlacementDef::Kind::Symbol: return "symbol";
-        case PlacementDef::Kind::Shape: return "shape";
-        case PlacementDef::Kind::Text: return "text";
-        case PlacementDef::Kind::Image: return "image";
+        case PlacementDef::Kind::Symbol:
+            return "symbol";
+        case PlacementDef::Kind::Shape:
+            return "shape";
+        case PlacementDef::Kind::Text:
+            return "text";
+        case PlacementDef::Kind::Image:
+            return "image";
     }
     return "?";
 }

@@ -10,17 +10,22 @@ namespace {
 
 using nlohmann::json;
 
-json point(const stage::Point& p) { return json::array({p.x, p.y}); }
+json point(const stage::Point& p) {
+    return json::array({p.x, p.y});
+}
 
 json paint(const stage::Paint& p) {
     json j = {{"kind", format::kPaintKinds[static_cast<std::size_t>(p.kind)]}};
     switch (p.kind) {
-        case stage::Paint::Kind::None: break;
+        case stage::Paint::Kind::None:
+            break;
         case stage::Paint::Kind::Solid:
             j["rgb"] = p.rgb;
             j["alpha"] = p.alpha;
             break;
-        case stage::Paint::Kind::Radial: j["r"] = p.r; [[fallthrough]];
+        case stage::Paint::Kind::Radial:
+            j["r"] = p.r;
+            [[fallthrough]];
         case stage::Paint::Kind::Linear: {
             j["p0"] = point(p.p0);
             j["p1"] = point(p.p1);
@@ -63,18 +68,15 @@ json shape(const stage::VectorShape& shape) {
 }
 
 json text(const TextDef& t) {
-    return {{"text", t.text},
-            {"font", t.style.font},
-            {"size", t.style.size},
-            {"rgb", t.style.rgb},
-            {"bold", t.style.bold},
-            {"align", format::kAligns[static_cast<std::size_t>(t.style.align)]},
-            {"width", t.width},
-            {"height", t.height}};
+    return {{"text", t.text},       {"font", t.style.font},
+            {"size", t.style.size}, {"rgb", t.style.rgb},
+            {"bold", t.style.bold}, {"align", format::kAligns[static_cast<std::size_t>(t.style.align)]},
+            {"width", t.width},     {"height", t.height}};
 }
 
 json placement(const PlacementDef& p) {
-    json j = {{"key", p.key}, {"kind", format::kPlacementKinds[static_cast<std::size_t>(p.kind)]}, {"ref", p.ref}};
+    json j = {
+        {"key", p.key}, {"kind", format::kPlacementKinds[static_cast<std::size_t>(p.kind)]}, {"ref", p.ref}};
     if (!p.name.empty()) j["name"] = p.name;
     if (p.matrix != stage::Matrix{})
         j["matrix"] = json::array({p.matrix.a, p.matrix.b, p.matrix.c, p.matrix.d, p.matrix.tx, p.matrix.ty});
@@ -127,7 +129,8 @@ std::vector<std::uint8_t> writeModule(const ModuleData& data) {
 
     json images = json::array();
     for (const auto& img : data.images)
-        images.push_back({{"id", img->id}, {"width", img->width}, {"height", img->height}, {"blob", addBlob(img->png)}});
+        images.push_back(
+            {{"id", img->id}, {"width", img->width}, {"height", img->height}, {"blob", addBlob(img->png)}});
     json sounds = json::array();
     for (const auto& s : data.sounds)
         sounds.push_back({{"name", s.name}, {"durationMs", s.durationMs}, {"blob", addBlob(s.mp3)}});
@@ -138,10 +141,11 @@ std::vector<std::uint8_t> writeModule(const ModuleData& data) {
     json symbols = json::array();
     for (const auto& s : data.symbols) symbols.push_back(symbol(s));
 
-    json header = {{"root", data.rootSymbol},   {"variant", data.variant}, {"frameRate", data.frameRate},
-                   {"width", data.width},       {"height", data.height},   {"blobs", std::move(blobs)},
-                   {"images", std::move(images)}, {"sounds", std::move(sounds)}, {"texts", std::move(texts)},
-                   {"shapes", std::move(shapes)}, {"symbols", std::move(symbols)}};
+    json header = {
+        {"root", data.rootSymbol},     {"variant", data.variant},      {"frameRate", data.frameRate},
+        {"width", data.width},         {"height", data.height},        {"blobs", std::move(blobs)},
+        {"images", std::move(images)}, {"sounds", std::move(sounds)},  {"texts", std::move(texts)},
+        {"shapes", std::move(shapes)}, {"symbols", std::move(symbols)}};
     // Invalid UTF-8 in a text is replaced rather than thrown on.
     const std::string headerText = header.dump(-1, ' ', false, json::error_handler_t::replace);
 

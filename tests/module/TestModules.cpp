@@ -1,8 +1,8 @@
 #include "TestModules.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <memory>
-#include <unistd.h>
 
 namespace tally::module::testing {
 
@@ -87,11 +87,18 @@ ModuleData richModule() {
     SymbolDef main;
     main.name = "main";
     main.className = "game1";
-    PlacementDef b0{1, "btn0", PlacementDef::Kind::Symbol, 1, stage::Matrix{1, 0, 0, 1, 10, 20}, std::nullopt, true};
-    PlacementDef b1{2, "btn1", PlacementDef::Kind::Symbol, 1, stage::Matrix{0.5, 0.25, -0.25, 0.5, 30, 40},
-                    stage::ColorTransform{0.5, 0.5, 0.5, 1, 10, 20, 30, 0}, false};
+    PlacementDef b0{
+        1, "btn0", PlacementDef::Kind::Symbol, 1, stage::Matrix{1, 0, 0, 1, 10, 20}, std::nullopt, true};
+    PlacementDef b1{2,
+                    "btn1",
+                    PlacementDef::Kind::Symbol,
+                    1,
+                    stage::Matrix{0.5, 0.25, -0.25, 0.5, 30, 40},
+                    stage::ColorTransform{0.5, 0.5, 0.5, 1, 10, 20, 30, 0},
+                    false};
     PlacementDef shape{3, "", PlacementDef::Kind::Shape, 0, {}, std::nullopt, true};
-    PlacementDef text{4, "txt", PlacementDef::Kind::Text, 0, stage::Matrix::translation(5, 6), std::nullopt, true};
+    PlacementDef text{4,   "txt", PlacementDef::Kind::Text, 0, stage::Matrix::translation(5, 6), std::nullopt,
+                      true};
     PlacementDef pic{5, "mcApple", PlacementDef::Kind::Image, 0, {}, std::nullopt, true};
     main.frames.resize(3);
     main.frames[0].placements = {shape, b0, b1, text, pic};
@@ -133,8 +140,8 @@ ModuleData plainModule(int frames, bool withSound) {
 }
 
 std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tally-module-" + std::to_string(::getpid()) + "-" + name);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("tally-module-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

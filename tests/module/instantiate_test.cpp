@@ -23,7 +23,8 @@ class InstantiateTest : public ::testing::Test {
 protected:
     InstantiateTest() {
         registry.add("game1", [](const ClassArgs& a) { return std::make_shared<RecordingClip>(a); }, {"L5"});
-        registry.add("pexa.ButtonBase", [](const ClassArgs& a) { return std::make_shared<stage::Clip>(a.timeline); });
+        registry.add("pexa.ButtonBase",
+                     [](const ClassArgs& a) { return std::make_shared<stage::Clip>(a.timeline); });
         stage::debuglog::setSink([this](std::string_view line) { log.emplace_back(line); });
     }
     ~InstantiateTest() override { stage::debuglog::setSink({}); }
@@ -89,11 +90,13 @@ TEST_F(InstantiateTest, UnknownClassMakesPlainClipAndLogsOnce) {
     EXPECT_EQ(btn0->totalFrames(), 2);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0],
-              "module lession1/game1.tmod: unknown class \"Codes.Missing\" of symbol \"Button\", made a plain clip");
+              "module lession1/game1.tmod: unknown class \"Codes.Missing\" of symbol \"Button\", made a "
+              "plain clip");
 }
 
 TEST_F(InstantiateTest, CopyIsFreshInstanceOfTheSameSymbol) {
-    ModuleInstantiator inst(std::make_shared<const ModuleData>(testing::richModule()), registry, nullptr, "m");
+    ModuleInstantiator inst(std::make_shared<const ModuleData>(testing::richModule()), registry, nullptr,
+                            "m");
     auto root = inst.instantiateRoot();
     auto btn0 = std::dynamic_pointer_cast<stage::Clip>(root->childByName("btn0"));
     btn0->gotoAndStop(2);

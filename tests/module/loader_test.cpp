@@ -40,7 +40,8 @@ private:
         auto ch = std::make_shared<FakeChannel>();
         played.push_back(id);
         channels.push_back(ch);
-        if (owner) owner->onClose([w = std::weak_ptr<FakeChannel>(ch)] {
+        if (owner)
+            owner->onClose([w = std::weak_ptr<FakeChannel>(ch)] {
                 if (auto c = w.lock()) c->stop();
             });
         return ch;
@@ -65,7 +66,9 @@ protected:
         fs::remove_all(root);
     }
 
-    void put(const std::string& name, const ModuleData& m) { testing::writeFile(root / name, writeModule(m)); }
+    void put(const std::string& name, const ModuleData& m) {
+        testing::writeFile(root / name, writeModule(m));
+    }
 
     // Loads into a new loader added on top of `container`, as the service does.
     std::shared_ptr<Loader> startLoad(const std::string& name, stage::ClipPtr* done = nullptr) {

@@ -14,7 +14,9 @@
 namespace tally::module {
 namespace {
 
-std::vector<std::uint8_t> richBytes() { return writeModule(testing::richModule()); }
+std::vector<std::uint8_t> richBytes() {
+    return writeModule(testing::richModule());
+}
 
 void putU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -41,7 +43,8 @@ TEST(ModuleBadInput, PreambleFaults) {
     };
     const std::vector<Case> cases = {
         {"wrong magic", [](auto& b) { b[0] = 'X'; }, "not a module file (wrong magic)"},
-        {"newer version", [](auto& b) { putU32(b, 8, 2); }, "format version 2 is newer than this program reads (1)"},
+        {"newer version", [](auto& b) { putU32(b, 8, 2); },
+         "format version 2 is newer than this program reads (1)"},
         {"version 0", [](auto& b) { putU32(b, 8, 0); }, "unknown format version 0"},
         {"huge header length", [](auto& b) { putU32(b, 12, 0xFFFFFFFF); }, "truncated header"},
         {"huge blob length", [](auto& b) { putU32(b, 20, 0xFFFFFFFF); }, "truncated blob area"},
@@ -76,19 +79,29 @@ TEST(ModuleBadInput, HeaderFaults) {
         {R"({"root":"m",)" + symbols + "}", {}, "header: \"blobs\" missing"},
         {R"({"root":5,"blobs":[],)" + symbols + "}", {}, "header: \"root\" is not a text"},
         {R"([1,2,3])", {}, "header: not an object"},
-        {R"({"root":"m","blobs":[[0,4]],"sounds":[{"name":"s","blob":0}],)" + symbols + "}", {1, 2}, "truncated blob table"},
+        {R"({"root":"m","blobs":[[0,4]],"sounds":[{"name":"s","blob":0}],)" + symbols + "}",
+         {1, 2},
+         "truncated blob table"},
         {R"({"root":"m","blobs":[[0,2],[1,1]],)" + symbols + "}", {1, 2}, "overlaps"},
-        {R"({"root":"m","blobs":[[0,2]],"sounds":[{"name":"s","blob":0},{"name":"t","blob":0}],)" + symbols + "}",
-         {1, 2}, "blob 0 used twice"},
-        {R"({"root":"m","blobs":[],"sounds":[{"name":"s","blob":3}],)" + symbols + "}", {}, "blob 3 out of range"},
+        {R"({"root":"m","blobs":[[0,2]],"sounds":[{"name":"s","blob":0},{"name":"t","blob":0}],)" + symbols +
+             "}",
+         {1, 2},
+         "blob 0 used twice"},
+        {R"({"root":"m","blobs":[],"sounds":[{"name":"s","blob":3}],)" + symbols + "}",
+         {},
+         "blob 3 out of range"},
         {R"({"root":"m","blobs":[],"symbols":[{"name":"m","frames":[{"place":[{"key":1,"kind":"blob","ref":0}]}]}]})",
-         {}, "unknown kind \"blob\""},
-        {R"({"root":"m","blobs":[],"symbols":[{"name":"m","frames":[{"place":[{"key":-1,"ref":0}]}]}]})", {},
+         {},
+         "unknown kind \"blob\""},
+        {R"({"root":"m","blobs":[],"symbols":[{"name":"m","frames":[{"place":[{"key":-1,"ref":0}]}]}]})",
+         {},
          "\"key\" out of range"},
         {R"({"root":"m","blobs":[],"frameRate":1e999,)" + symbols + "}", {}, "corrupt header"},
-        {R"({"root":"m","blobs":[],"shapes":[{"paths":[{"d":[["C",1,2]]}]}],)" + symbols + "}", {},
+        {R"({"root":"m","blobs":[],"shapes":[{"paths":[{"d":[["C",1,2]]}]}],)" + symbols + "}",
+         {},
          "wrong number of coordinates"},
-        {R"({"root":"m","blobs":[],"images":[{"id":"i","width":1e9,"height":1,"blob":0}],)" + symbols + "}", {},
+        {R"({"root":"m","blobs":[],"images":[{"id":"i","width":1e9,"height":1,"blob":0}],)" + symbols + "}",
+         {},
          "pixel size out of range"},
         {std::string(5000, '[') + std::string(5000, ']'), {}, "nested too deeply"},
     };

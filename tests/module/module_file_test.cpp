@@ -86,20 +86,34 @@ TEST(ModuleFile, InconsistentModulesAreRejected) {
     const std::vector<BrokenCase> cases = {
         {"root missing", [](ModuleData& m) { m.rootSymbol = "nope"; }, "root symbol \"nope\" missing"},
         {"no frames", [](ModuleData& m) { m.symbols[2].frames.clear(); }, "symbol \"Glow\" has no frames"},
-        {"symbol ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[1].ref = 3; }, "symbol 3 out of range"},
-        {"shape ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[0].ref = 1; }, "shape 1 out of range"},
-        {"text ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[3].ref = 9; }, "text 9 out of range"},
-        {"image ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[4].ref = 1; }, "image 1 out of range"},
+        {"symbol ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[1].ref = 3; },
+         "symbol 3 out of range"},
+        {"shape ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[0].ref = 1; },
+         "shape 1 out of range"},
+        {"text ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[3].ref = 9; },
+         "text 9 out of range"},
+        {"image ref", [](ModuleData& m) { m.symbols[0].frames[0].placements[4].ref = 1; },
+         "image 1 out of range"},
         {"sound ref", [](ModuleData& m) { m.symbols[0].frames[2].sounds = {2}; }, "sound 2 out of range"},
-        {"places itself", [](ModuleData& m) { m.symbols[2].frames[0].placements = {testing::place(PlacementDef::Kind::Symbol, 2, 1)}; },
+        {"places itself",
+         [](ModuleData& m) {
+             m.symbols[2].frames[0].placements = {testing::place(PlacementDef::Kind::Symbol, 2, 1)};
+         },
          "symbol \"Glow\" places itself"},
         {"cycle through others",
-         [](ModuleData& m) { m.symbols[2].frames[0].placements = {testing::place(PlacementDef::Kind::Symbol, 0, 1)}; },
+         [](ModuleData& m) {
+             m.symbols[2].frames[0].placements = {testing::place(PlacementDef::Kind::Symbol, 0, 1)};
+         },
          "places itself"},
-        {"label after last frame", [](ModuleData& m) { m.symbols[0].labels.push_back({"late", 4}); },
+        {"label after last frame",
+         [](ModuleData& m) {
+             m.symbols[0].labels.push_back({"late", 4});
+         },
          "label \"late\" on frame 4 of 3"},
-        {"key twice", [](ModuleData& m) { m.symbols[0].frames[1].placements[1].key = 3; }, "key 3 placed twice"},
-        {"symbol twice", [](ModuleData& m) { m.symbols[2].name = "Button"; }, "symbol \"Button\" defined twice"},
+        {"key twice", [](ModuleData& m) { m.symbols[0].frames[1].placements[1].key = 3; },
+         "key 3 placed twice"},
+        {"symbol twice", [](ModuleData& m) { m.symbols[2].name = "Button"; },
+         "symbol \"Button\" defined twice"},
         {"sound twice", [](ModuleData& m) { m.sounds[1].name = "jingle"; }, "sound \"jingle\" defined twice"},
         {"matrix nan", [](ModuleData& m) { m.symbols[0].frames[0].placements[1].matrix.tx = nan; }, "matrix"},
         {"frame rate inf", [](ModuleData& m) { m.frameRate = inf; }, "frameRate"},
@@ -116,7 +130,9 @@ TEST(ModuleFile, InconsistentModulesAreRejected) {
     }
 }
 
-TEST(ModuleFile, SoundModulePassesValidation) { EXPECT_EQ(validateModule(richModule()), ""); }
+TEST(ModuleFile, SoundModulePassesValidation) {
+    EXPECT_EQ(validateModule(richModule()), "");
+}
 
 TEST(ModuleFile, FileReadingNamesWhatIsWrong) {
     const auto dir = testing::freshDir("file");
