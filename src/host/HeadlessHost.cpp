@@ -72,11 +72,12 @@ HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugL
 }
 
 HeadlessHost::~HeadlessHost() {
-    loader_->unload();
-    stage_->setSoundSystem(nullptr);
-    stage_->setAppHost(nullptr);
-    sound_.reset();
+    // The run is over: what unloading stops now prints nothing.
     stage::debuglog::setSink(nullptr);
+    stage_->setSoundSystem(nullptr);
+    sound_.reset();
+    loader_->unload();
+    stage_->setAppHost(nullptr);
     module::ModuleEnvironment::current().post = nullptr;
 }
 

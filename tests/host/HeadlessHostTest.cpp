@@ -25,9 +25,9 @@ PlacementDef place(PlacementDef::Kind kind, std::uint32_t ref, std::uint32_t key
     return p;
 }
 
-// Root "main" (a plain clip) holding an unnamed holder with the star clip
-// `mcStar` (frames idle, done, done; the jingle starts on "done") and the
-// text `txt`. 320 x 240 at 10 fps.
+// Root "main" (a plain clip) holding an unnamed holder with the one-frame
+// star clip `mcStar` (label "idle", the 1000 ms jingle starts with it) and
+// the text `txt`. 320 x 240 at 10 fps.
 module::ModuleData starModule() {
     module::ModuleData m;
     m.rootSymbol = "main";
@@ -36,7 +36,7 @@ module::ModuleData starModule() {
     m.width = 320;
     m.height = 240;
     m.texts.push_back({"七", {}, 100, 30});
-    m.sounds.push_back({"jingle", {1, 2, 3}, 200});
+    m.sounds.push_back({"jingle", {1, 2, 3}, 1000});
 
     module::SymbolDef main{"main", "Clip", {}, {}};
     main.frames.resize(1);
@@ -45,9 +45,9 @@ module::ModuleData starModule() {
     module::SymbolDef holder{"holder", "Clip", {}, {}};
     holder.frames.resize(1);
     holder.frames[0].placements = {place(PlacementDef::Kind::Symbol, 2, 1, "mcStar")};
-    module::SymbolDef star{"star", "Clip", {}, {{"idle", 1}, {"done", 2}}};
-    star.frames.resize(3);
-    star.frames[1].sounds = {0};
+    module::SymbolDef star{"star", "Clip", {}, {{"idle", 1}}};
+    star.frames.resize(1);
+    star.frames[0].sounds = {0};
     m.symbols = {main, holder, star};
     return m;
 }
@@ -84,18 +84,17 @@ TEST_F(HeadlessHostTest, RunsTheModuleOnTheVirtualClock) {
     HeadlessHost host(options("mods/m.tmod"), sink());
     EXPECT_EQ(host.stage().stageWidth(), 320);
     EXPECT_EQ(host.stage().frameRate(), 10);
-    std::istringstream script("tree\ntick\ntree\ntick\necho two\ntick\necho three\ntick\n");
+    std::istringstream script("tree\ntick\ntree\ntick 3\necho on the run\nwait 1000\n");
     EXPECT_EQ(host.runScript(script), 0);
-    // Loaded at the first frame; the star reaches "done" (and its jingle)
-    // at the second; the jingle's 200 ms pass by the fourth.
+    // Loaded at the first frame, when the star's jingle starts; its 1000 ms
+    // pass in the wait.
     EXPECT_EQ(output(),
               "tree\n"
-              "tree\n"
-              "  mcStar Clip 1/3 idle\n"
-              "  txt TextField \"七\"\n"
               "sound play mods/m.tmod#jingle\n"
-              "echo two\n"
-              "echo three\n"
+              "tree\n"
+              "  mcStar Clip 1/1 idle\n"
+              "  txt TextField \"七\"\n"
+              "echo on the run\n"
               "sound end mods/m.tmod#jingle\n");
 }
 
@@ -103,8 +102,9 @@ TEST_F(HeadlessHostTest, UnloadingStopsTheModulesSounds) {
     HeadlessHost host(options("mods/m.tmod"), sink());
     std::istringstream script("tick 2\n");
     host.runScript(script);
+    ASSERT_EQ(output(), "sound play mods/m.tmod#jingle\n");
     host.loader().unload();
-    EXPECT_EQ(lines.back(), "sound stop mods/m.tmod#jingle");
+    EXPECT_EQ(output(), "sound play mods/m.tmod#jingle\nsound stop mods/m.tmod#jingle\n");
 }
 
 TEST_F(HeadlessHostTest, AMissingModuleLogsOneLineAndRunsEmpty) {
@@ -154,7 +154,7 @@ TEST_F(HeadlessHostTest, InspectPrintsTheNamedTree) {
     EXPECT_EQ(j["frameRate"], 10);
     EXPECT_EQ(j["size"].dump(), R"({"width":320,"height":240})");
     EXPECT_EQ(j["root"]["children"].dump(),
-              R"([{"name":"mcStar","symbol":"star","class":"Clip","frames":3,"labels":{"idle":1,"done":2},)"
+              R"([{"name":"mcStar","symbol":"star","class":"Clip","frames":1,"labels":{"idle":1},)"
               R"("children":[]},{"name":"txt","class":"TextField","text":"七"}])");
 
     fs::resize_file(content / "mods" / "m.tmod", 30);
