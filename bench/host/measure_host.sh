@@ -3,13 +3,16 @@
 #   - start-up to the first drawn frame (the debug log's "first frame after
 #     N ms", timed from main), median of RUNS starts, under SDL's dummy video
 #     driver and under Xvfb; the wall time from exec to that line is given too;
-#   - idle CPU of `tally --windowed` under Xvfb over SECONDS seconds (utime +
-#     stime from /proc/PID/stat, after a settling second);
+#   - idle CPU of `tally --windowed` under Xvfb over SECONDS seconds, after a
+#     settling second: the run time of all its threads in ns from
+#     /proc/PID/task/*/schedstat (utime + stime of /proc/PID/stat counts
+#     whole 10 ms ticks, too coarse for a program that sleeps 99.8 % of the
+#     time; given too), and of the main thread alone;
 #   - resident memory (VmRSS, VmHWM) of that process.
 #
 #   bench/host/measure_host.sh [BUILD_DIR] [MODULE] [SECONDS] [RUNS]
 # MODULE is relative to the built content (BUILD_DIR/content); default
-# examples/example.tmod. The fonts are warm: a first start is made and
+# examples/example.tmod; "demo" starts the demo scene (no module). The fonts are warm: a first start is made and
 # thrown away.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -21,6 +24,8 @@ tally=$build/app/tally
 content=$build/content
 [ -x "$tally" ] || { echo "no $tally: build first" >&2; exit 1; }
 if [ -x "$build/tools/tally-build" ]; then "$build/tools/tally-build" "$root/content" "$content" >/dev/null; fi
+args=()
+[ "$module" = demo ] || args=("$module")
 work=$(mktemp -d)
 xvfb_pid="" pid=""
 cleanup() {
@@ -35,7 +40,7 @@ start_once() {
   local log=$work/start.log t0 t1
   : >"$log"
   t0=$(date +%s%N)
-  "$tally" --windowed --content "$content" --debug-log - "$module" 2>"$log" &
+  "$tally" --windowed --content "$content" --debug-log - "${args[@]}" 2>"$log" &
   pid=$!
   until grep -q "first frame after" "$log"; do
     kill -0 "$pid" 2>/dev/null || { echo "tally ended before its first frame" >&2; cat "$log" >&2; exit 1; }
@@ -67,14 +72,17 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 startup "Xvfb"
 
-"$tally" --windowed --content "$content" "$module" 2>/dev/null &
+"$tally" --windowed --content "$content" "${args[@]}" 2>/dev/null &
 pid=$!
 sleep 1
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-c0=$(cpu); t0=$(date +%s%N)
+run_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
+main_ns() { awk '{print $1}' "/proc/$pid/task/$pid/schedstat"; }
+c0=$(cpu) r0=$(run_ns) m0=$(main_ns) t0=$(date +%s%N)
 sleep "$seconds"
-c1=$(cpu); t1=$(date +%s%N)
-awk -v c="$((c1 - c0))" -v hz="$ticks" -v ns="$((t1 - t0))" \
-  'BEGIN { printf "idle CPU: %.3f %% of one core over %.0f s (%d ticks of 1/%d s)\n", 100 * c / hz / (ns / 1e9), ns / 1e9, c, hz }'
+c1=$(cpu) r1=$(run_ns) m1=$(main_ns) t1=$(date +%s%N)
+awk -v r="$((r1 - r0))" -v m="$((m1 - m0))" -v c="$((c1 - c0))" -v hz="$ticks" -v ns="$((t1 - t0))" 'BEGIN {
+  printf "idle CPU: %.3f %% of one core over %.0f s (main thread %.3f %%; %d ticks of 1/%d s in /proc/PID/stat)\n",
+         100 * r / ns, ns / 1e9, 100 * m / ns, c, hz }'
 grep -E '^(VmRSS|VmHWM)' "/proc/$pid/status" | awk '{printf "%s %.1f MB\n", $1, $2 / 1024}'

@@ -23,6 +23,13 @@ void initVideo() {
     // A full-screen window stays when the focus goes to another window.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Cairo draws every pixel on the CPU; the window only needs them copied.
+    // The software renderer on a plain X11/Wayland framebuffer does that
+    // without loading a GL driver, which on machines without a GPU driver
+    // (a software GL) costs about 90 MB and 100 ms at start. The environment
+    // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) can still choose.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
 }
@@ -82,13 +89,16 @@ bool SdlHost::step(double maxWaitMs) {
     if (quitting_) return false;
 
     if (beforeFrame_) beforeFrame_();
-    if (clock_.takeDue(now(), stage_.frameRate())) {
+    const bool ticked = clock_.takeDue(now(), stage_.frameRate());
+    if (ticked) {
         stage_.tick();
         ++ticks_;
     }
     if (quitting_) return false;
 
-    if (stage_.needsRedraw() || resized_ || !window_->hasPicture()) {
+    // Changes made by input show with the next frame, so a fast mouse never
+    // draws more often than the frame rate.
+    if ((ticked && stage_.needsRedraw()) || resized_ || !window_->hasPicture()) {
         draw();
     } else if (exposed_) {
         window_->presentAgain();

@@ -6,8 +6,8 @@
 //   2. handle every queued event (pointer, window, quit),
 //   3. deliver sound ends (the `beforeFrame` hook),
 //   4. tick the stage when a frame is due, at the stage's frame rate,
-//   5. draw when the stage changed or the window was resized; an expose only
-//      shows the last picture again.
+//   5. after a frame, draw when the stage changed; draw at once when the
+//      window was resized; an expose only shows the last picture again.
 // The loop ends when the window is closed, SIGINT or SIGTERM arrives, or the
 // program asks (`quit`).
 #pragma once

@@ -28,6 +28,8 @@ protected:
         nowMs = ms;
         return host->step(0);
     }
+    // Runs the loop at the time the next frame is due.
+    bool nextFrame() { return stepAt(nowMs + 1000.0 / stage.frameRate()); }
 
     void push(const SDL_Event& e) {
         SDL_Event copy = e;
@@ -103,27 +105,29 @@ TEST_F(SdlHostTest, DrawsOnlyWhenSomethingChanged) {
     EXPECT_EQ(host->drawCount(), 1u) << "an idle stage is drawn once";
 
     clip->setX(50);
+    stepAt(995);  // the next frame is due at 1000
+    EXPECT_EQ(host->drawCount(), 1u) << "a change shows with the next frame";
     stepAt(1000);
-    stepAt(1010);
+    nextFrame();
     EXPECT_EQ(host->drawCount(), 2u) << "a change is drawn once";
     // A change that shows nothing new (an empty clip moves) is not presented.
     auto empty = std::make_shared<stage::Clip>();
     stage.addChild(empty);
-    stepAt(1011);
+    nextFrame();
     empty->setX(10);
-    stepAt(1012);
+    nextFrame();
     EXPECT_EQ(host->drawCount(), 2u);
 
     // A resized window gets a new picture; an expose shows the last one again.
     SDL_SetWindowSize(host->window().sdlWindow(), 800, 600);
-    stepAt(1020);
-    stepAt(1030);
+    stepAt(nowMs + 1);
+    stepAt(nowMs + 1);
     EXPECT_EQ(host->drawCount(), 3u);
     SDL_Event expose{};
     expose.type = SDL_WINDOWEVENT;
     expose.window.event = SDL_WINDOWEVENT_EXPOSED;
     push(expose);
-    stepAt(1040);
+    nextFrame();
     EXPECT_EQ(host->drawCount(), 3u);
 }
 
