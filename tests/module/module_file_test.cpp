@@ -141,6 +141,7 @@ TEST(ModuleFile, FileReadingNamesWhatIsWrong) {
     EXPECT_EQ(writeModuleFile(richModule(), dir / "ok.tmod"), "");
     EXPECT_TRUE(readModuleFile(dir / "ok.tmod").ok());
     EXPECT_NE(writeModuleFile(richModule(), dir / "no" / "such" / "dir.tmod"), "");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
