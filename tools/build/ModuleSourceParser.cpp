@@ -239,7 +239,10 @@ void Parser::inSymbol(const SourceLine& line, LineReader& r) {
         if (auto at = r.text("at")) p.frame = *at;
         sym.plays.push_back(std::move(p));
     } else if (kw == "symbol") {
-        error(n, "symbol blocks do not nest: 'end' the block of line " + std::to_string(sym.line) + " first");
+        // Blocks do not nest: the open one lacks its end, and this line opens the next.
+        error(sym.line, "symbol '" + sym.name + "' has no 'end' (before line " + std::to_string(n) + ")");
+        open_.reset();
+        topLevel(line, r);
     } else {
         error(n,
               kw.empty() ? "a line must start with a keyword" : "unknown statement '" + kw + "' in a symbol");

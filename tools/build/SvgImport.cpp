@@ -224,19 +224,15 @@ std::optional<double> Importer::length(const pugi::xml_node& n, const char* attr
 
 bool Importer::applyProperty(const pugi::xml_node& n, const std::string& name, const std::string& value,
                              Style& s, const Style& parent) {
-    if (value == "inherit") {
-        if (name == "fill")
-            s.fill = parent.fill;
-        else if (name == "stroke")
-            s.stroke = parent.stroke;
-        return true;
-    }
+    // Every property starts as the parent's value, which is what "inherit" asks for.
+    if (value == "inherit") return true;
+    auto bad = [&] {
+        error(n, "bad value \"" + value + "\" for " + name);
+        return false;
+    };
     auto number = [&](double& target, double lo, double hi) {
         auto v = parseLength(value, 1);
-        if (!v) {
-            error(n, "bad value \"" + value + "\" for " + name);
-            return false;
-        }
+        if (!v) return bad();
         target = std::clamp(*v, lo, hi);
         return true;
     };
@@ -245,47 +241,40 @@ bool Importer::applyProperty(const pugi::xml_node& n, const std::string& name, c
         bool percent = !t.empty() && t.back() == '%';
         if (percent) t.remove_suffix(1);
         auto v = parseNumber(t);
-        if (!v) {
-            error(n, "bad value \"" + value + "\" for " + name);
-            return false;
-        }
+        if (!v) return bad();
         target = std::clamp(percent ? *v / 100 : *v, 0.0, 1.0);
         return true;
     };
-    if (name == "fill")
+    using Cap = stage::Stroke::Cap;
+    using Join = stage::Stroke::Join;
+    if (name == "fill") {
         s.fill = value;
-    else if (name == "stroke")
+    } else if (name == "stroke") {
         s.stroke = value;
-    else if (name == "color")
+    } else if (name == "color") {
         s.color = value;
-    else if (name == "stroke-width")
+    } else if (name == "stroke-width") {
         return number(s.strokeWidth, 0, 1e6);
-    else if (name == "stroke-miterlimit")
+    } else if (name == "stroke-miterlimit") {
         return number(s.miterLimit, 1, 1e6);
-    else if (name == "fill-opacity")
+    } else if (name == "fill-opacity") {
         return fraction(s.fillOpacity);
-    else if (name == "stroke-opacity")
+    } else if (name == "stroke-opacity") {
         return fraction(s.strokeOpacity);
-    else if (name == "opacity") {
+    } else if (name == "opacity") {
         double own = 1;
         if (!fraction(own)) return false;
         s.opacity = parent.opacity * own;
-    } else if (name == "fill-rule")
-        s.evenOdd = trim(value) == "evenodd";
-    else if (name == "stroke-linecap") {
-        if (value == "round")
-            s.cap = stage::Stroke::Cap::Round;
-        else if (value == "square")
-            s.cap = stage::Stroke::Cap::Square;
-        else
-            s.cap = stage::Stroke::Cap::Butt;
+    } else if (name == "fill-rule") {
+        s.evenOdd = value == "evenodd";
+    } else if (name == "visibility") {
+        s.hidden = value == "hidden" || value == "collapse";
+    } else if (name == "display") {
+        s.displayNone = value == "none";
+    } else if (name == "stroke-linecap") {
+        s.cap = value == "round" ? Cap::Round : value == "square" ? Cap::Square : Cap::Butt;
     } else if (name == "stroke-linejoin") {
-        if (value == "round")
-            s.join = stage::Stroke::Join::Round;
-        else if (value == "bevel")
-            s.join = stage::Stroke::Join::Bevel;
-        else
-            s.join = stage::Stroke::Join::Miter;
+        s.join = value == "round" ? Join::Round : value == "bevel" ? Join::Bevel : Join::Miter;
     }
     return true;
 }

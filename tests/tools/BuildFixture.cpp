@@ -1,0 +1,58 @@
+#include "BuildFixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+namespace tally::build::testing {
+
+namespace fs = std::filesystem;
+
+BuildFixture::BuildFixture(const std::string& name) {
+    root_ = fs::path(TALLY_BINARY_DIR) / "tools-test" / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(source());
+    auto factory = [](const module::ClassArgs&) -> stage::ClipPtr { return nullptr; };
+    classes.add("Codes.Example", factory);
+    classes.add("Codes.game1", factory, {"L1", "L2"});
+    Diagnostics diag;
+    required = RequiredChildren::parse(
+        "# test table\n"
+        "Codes.Example\t*\tbtnGo mcStar txt\n"
+        "Codes.game1 L2 btn{0..1}\n",
+        "required.tsv", diag);
+    write("required.tsv", "Codes.Example\t*\tbtnGo mcStar txt\n");
+}
+
+BuildFixture::~BuildFixture() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+fs::path BuildFixture::write(const std::string& rel, const std::string& text) const {
+    fs::path file = source() / rel;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+BuildOptions BuildFixture::options() const {
+    BuildOptions o;
+    o.sourceDir = source();
+    o.outputDir = output();
+    o.requiredTable = source() / "required.tsv";
+    o.classes = &classes;
+    return o;
+}
+
+std::string tinyPng() {
+    static const unsigned char bytes[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+        0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+        0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+}  // namespace tally::build::testing
