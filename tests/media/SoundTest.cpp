@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -127,6 +128,7 @@ TEST_F(SilentSound, PlaysEmbeddedSoundsOfLoadedModules) {
 // With SDL's dummy driver the mixer runs in real time: the end arrives from
 // the audio thread and is reported by pollEnds.
 TEST(SdlSoundDevice, ReportsTheEndOnTheMainThreadAfterTheSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     SdlSound sound(kFixtures);
     ASSERT_TRUE(sound.audible());
     int ends = 0;
