@@ -18,7 +18,9 @@ constexpr double kGrowMargin = 128;
 
 }  // namespace
 
-DrawingLayer::~DrawingLayer() { reset(); }
+DrawingLayer::~DrawingLayer() {
+    reset();
+}
 
 void DrawingLayer::reset() {
     if (surface_) cairo_surface_destroy(surface_);
@@ -118,9 +120,9 @@ PixelBox DrawingLayer::update(const stage::Graphics& g, const stage::Matrix& m, 
                 open_.end = i + 1;
                 if (open_.styled && open_.alpha > 0) {
                     const double half = std::max(open_.thickness * scale, 1.0) / 2 + 1;
-                    const PixelBox seg = PixelBox::transformed(
-                        m, {std::min(pen_.x, p.x), std::min(pen_.y, p.y), std::abs(p.x - pen_.x),
-                            std::abs(p.y - pen_.y)});
+                    const PixelBox seg =
+                        PixelBox::transformed(m, {std::min(pen_.x, p.x), std::min(pen_.y, p.y),
+                                                  std::abs(p.x - pen_.x), std::abs(p.y - pen_.y)});
                     added.unite(seg.padded(half, half));
                 }
                 pen_ = p;

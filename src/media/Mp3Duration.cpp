@@ -51,7 +51,8 @@ std::optional<double> mp3DurationMs(const std::uint8_t* data, std::size_t size) 
     // Gapless: the encoder's delay and padding are not part of the sound.
     mpg123_param(h.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
     MemoryReader reader{data, size};
-    if (mpg123_replace_reader_handle(h.get(), readMemory, seekMemory, nullptr) != MPG123_OK) return std::nullopt;
+    if (mpg123_replace_reader_handle(h.get(), readMemory, seekMemory, nullptr) != MPG123_OK)
+        return std::nullopt;
     if (mpg123_open_handle(h.get(), &reader) != MPG123_OK) return std::nullopt;
     long rate = 0;
     int channels = 0, encoding = 0;

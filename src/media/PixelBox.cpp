@@ -5,12 +5,14 @@
 
 namespace tally::media {
 
-PixelBox PixelBox::of(const stage::Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height, false}; }
+PixelBox PixelBox::of(const stage::Rect& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height, false};
+}
 
 PixelBox PixelBox::transformed(const stage::Matrix& m, const stage::Rect& r) {
     PixelBox box;
-    const stage::Point corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height},
-                                     {r.x + r.width, r.y + r.height}};
+    const stage::Point corners[4] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}};
     for (const auto& c : corners) {
         const stage::Point p = m.apply(c);
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};

@@ -8,7 +8,9 @@
 namespace tally::media {
 namespace {
 
-std::uint8_t clampByte(double v) { return std::uint8_t(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t clampByte(double v) {
+    return std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
+}
 
 // One box pass along rows (step 1) or columns (step = width) of `in`, with
 // zeros beyond the edges.

@@ -27,7 +27,9 @@ bool invertible(const Matrix& m) {
     return std::isfinite(det) && std::abs(det) > 1e-12 && std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-bool outerGlow(const stage::GlowFilter& f) { return !f.inner && f.alpha > 0 && f.strength > 0; }
+bool outerGlow(const stage::GlowFilter& f) {
+    return !f.inner && f.alpha > 0 && f.strength > 0;
+}
 
 struct SurfaceUnref {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -58,7 +60,9 @@ struct Renderer::Record {
     std::unique_ptr<cairo_surface_t, SurfaceUnref> filtered;  // node with its glow, at `filteredBox`
     PixelBox filteredBox;
 
-    bool alive(const DisplayObject& n) const { return !owned || (!self.expired() && self.lock().get() == &n); }
+    bool alive(const DisplayObject& n) const {
+        return !owned || (!self.expired() && self.lock().get() == &n);
+    }
 };
 
 Renderer::Renderer() = default;
@@ -217,8 +221,9 @@ PixelBox Renderer::updateContent(const DisplayObject& n, const Matrix& m, Record
         return layerChange;
     } else if (const auto* image = dynamic_cast<const stage::ImageNode*>(&n)) {
         r.contentKey = image->image().get();
-        r.content = image->image() ? PixelBox::transformed(m, image->contentBounds()).padded(kEdgePad, kEdgePad)
-                                   : PixelBox{};
+        r.content = image->image()
+                        ? PixelBox::transformed(m, image->contentBounds()).padded(kEdgePad, kEdgePad)
+                        : PixelBox{};
     } else if (const auto* field = dynamic_cast<const stage::TextField*>(&n)) {
         if (!r.layout || r.text != field->text() || !(r.style == field->style()) ||
             r.boxWidth != field->boxWidth()) {
@@ -233,8 +238,8 @@ PixelBox Renderer::updateContent(const DisplayObject& n, const Matrix& m, Record
         if (field->boxWidth() > 0 && field->boxHeight() > 0 && !local.empty)
             local.unite(PixelBox{0, 0, field->boxWidth(), field->boxHeight(), false});
         r.content = local.empty ? PixelBox{}
-                                : PixelBox::transformed(m, {local.x0, local.y0, local.x1 - local.x0,
-                                                            local.y1 - local.y0})
+                                : PixelBox::transformed(
+                                      m, {local.x0, local.y0, local.x1 - local.x0, local.y1 - local.y0})
                                       .padded(kEdgePad, kEdgePad);
     }
     if (!changed && r.content == before && r.contentKey == keyBefore) return {};
@@ -335,7 +340,8 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& n, Record& r, doubl
         const int sw = cairo_image_surface_get_width(image), sh = cairo_image_surface_get_height(image);
         if (sw <= 0 || sh <= 0) return;
         cairo_save(cr);
-        if (data.width > 0 && data.height > 0) cairo_scale(cr, double(data.width) / sw, double(data.height) / sh);
+        if (data.width > 0 && data.height > 0)
+            cairo_scale(cr, double(data.width) / sw, double(data.height) / sh);
         cairo_rectangle(cr, 0, 0, sw, sh);
         cairo_clip(cr);
         cairo_set_source_surface(cr, image, 0, 0);
@@ -346,8 +352,8 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& n, Record& r, doubl
         cairo_restore(cr);
     } else if (const auto* field = dynamic_cast<const stage::TextField*>(&n)) {
         const std::uint32_t rgb = field->style().rgb;
-        cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0,
-                              alpha);
+        cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                              (rgb & 0xFF) / 255.0, alpha);
         cairo_move_to(cr, 0, 0);
         pango_cairo_show_layout(cr, r.layout.get());
         cairo_new_path(cr);
@@ -405,7 +411,8 @@ bool writePng(const stage::Stage& stage, const std::string& path, int width, int
     std::unique_ptr<cairo_surface_t, SurfaceUnref> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+        if (error)
+            *error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
         return false;
     }
     Renderer renderer;

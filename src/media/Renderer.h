@@ -49,7 +49,8 @@ private:
 
     // Change pass: compares the tree with the records of the last frame,
     // adds what changed to the damage and returns the node's new box.
-    PixelBox update(const stage::DisplayObject& n, const stage::Matrix& m, const stage::DisplayObject* parent);
+    PixelBox update(const stage::DisplayObject& n, const stage::Matrix& m,
+                    const stage::DisplayObject* parent);
     // Records the whole subtree again (no damage of its own).
     PixelBox refresh(const stage::DisplayObject& n, const stage::Matrix& m, Record& r);
     // Brings the node's own drawing up to date; returns the pixels it changed.

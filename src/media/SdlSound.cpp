@@ -182,7 +182,9 @@ SdlSound::~SdlSound() {
     takeFinished();
 }
 
-bool SdlSound::audible() const { return state_->device; }
+bool SdlSound::audible() const {
+    return state_->device;
+}
 
 stage::SoundChannelPtr SdlSound::playFile(const std::string& path, const stage::ScopePtr& owner) {
     const std::filesystem::path p(path);
@@ -236,7 +238,9 @@ stage::SoundChannelPtr SdlSound::play(std::optional<std::vector<std::uint8_t>> b
     return channel;
 }
 
-void SdlSound::stopAll() { state_->stopAll(); }
+void SdlSound::stopAll() {
+    state_->stopAll();
+}
 
 void SdlSound::pollEnds() {
     state_->collect();

@@ -8,7 +8,9 @@ namespace {
 
 using stage::PathSegment;
 
-double radians(double deg) { return deg * std::numbers::pi / 180.0; }
+double radians(double deg) {
+    return deg * std::numbers::pi / 180.0;
+}
 
 void appendArc(cairo_t* cr, const PathSegment& s) {
     const stage::Point c = s.p[0];
@@ -104,12 +106,14 @@ void appendPath(cairo_t* cr, const std::vector<PathSegment>& segments) {
                 break;
             case Kind::QuadTo: {
                 double x0 = s.p[0].x, y0 = s.p[0].y;
-                if (cairo_has_current_point(cr)) cairo_get_current_point(cr, &x0, &y0);
-                else cairo_move_to(cr, x0, y0);
+                if (cairo_has_current_point(cr))
+                    cairo_get_current_point(cr, &x0, &y0);
+                else
+                    cairo_move_to(cr, x0, y0);
                 // The quadratic as a cubic with controls two thirds of the way to the control point.
                 const stage::Point q = s.p[0], e = s.p[1];
-                cairo_curve_to(cr, x0 + 2.0 / 3 * (q.x - x0), y0 + 2.0 / 3 * (q.y - y0), e.x + 2.0 / 3 * (q.x - e.x),
-                               e.y + 2.0 / 3 * (q.y - e.y), e.x, e.y);
+                cairo_curve_to(cr, x0 + 2.0 / 3 * (q.x - x0), y0 + 2.0 / 3 * (q.y - y0),
+                               e.x + 2.0 / 3 * (q.x - e.x), e.y + 2.0 / 3 * (q.y - e.y), e.x, e.y);
                 break;
             }
             case Kind::CubicTo:

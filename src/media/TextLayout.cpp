@@ -69,6 +69,8 @@ stage::Rect PangoTextMeasurer::measure(const std::string& text, const stage::Tex
     return inkRect(layoutText(text, style, 0).get());
 }
 
-void installTextMeasurer() { stage::setTextMeasurer(std::make_shared<PangoTextMeasurer>()); }
+void installTextMeasurer() {
+    stage::setTextMeasurer(std::make_shared<PangoTextMeasurer>());
+}
 
 }  // namespace tally::media

@@ -85,7 +85,8 @@ struct HeavyScene {
                           {PathSegment::Kind::CubicTo, {{x + 40, y - 30}, {x + 80, y + 60}, {x + 120, y}}},
                           {PathSegment::Kind::QuadTo, {{x + 60, y + 80}, {x, y}}},
                           {PathSegment::Kind::Close, {}}};
-            art->addChild(std::make_shared<ShapeNode>(std::make_shared<VectorShape>(std::vector<VectorPath>{p})));
+            art->addChild(
+                std::make_shared<ShapeNode>(std::make_shared<VectorShape>(std::vector<VectorPath>{p})));
         }
         for (int i = 0; i < 30; ++i) {
             VectorPath p;
@@ -93,7 +94,8 @@ struct HeavyScene {
             p.stroke.width = 3;
             p.segments = {{PathSegment::Kind::MoveTo, {{10.0 + i * 33, 700}}},
                           {PathSegment::Kind::LineTo, {{60.0 + i * 30, 40}}}};
-            art->addChild(std::make_shared<ShapeNode>(std::make_shared<VectorShape>(std::vector<VectorPath>{p})));
+            art->addChild(
+                std::make_shared<ShapeNode>(std::make_shared<VectorShape>(std::vector<VectorPath>{p})));
         }
         for (int i = 0; i < 80; ++i)
             art->addChild(circle(30 + (i % 20) * 50, 600 + (i / 20) * 35, 8, solid(0xE04020)));
@@ -147,7 +149,8 @@ struct Surface {
     int height() const { return cairo_image_surface_get_height(s); }
     std::uint32_t at(int x, int y) const {
         cairo_surface_flush(s);
-        const unsigned char* row = cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s);
+        const unsigned char* row =
+            cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s);
         return reinterpret_cast<const std::uint32_t*>(row)[x];
     }
 };
@@ -155,7 +158,9 @@ struct Surface {
 struct Rgba {
     int r, g, b, a;
 };
-inline Rgba rgba(std::uint32_t px) { return {int(px >> 16 & 0xFF), int(px >> 8 & 0xFF), int(px & 0xFF), int(px >> 24)}; }
+inline Rgba rgba(std::uint32_t px) {
+    return {int(px >> 16 & 0xFF), int(px >> 8 & 0xFF), int(px & 0xFF), int(px >> 24)};
+}
 
 // Largest channel difference between two surfaces of one size, and the
 // number of pixels that differ by more than `tolerance`.

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "MediaScenes.h"
 #include "media/Letterbox.h"
 #include "media/TextLayout.h"
-#include "MediaScenes.h"
 
 namespace tally::media {
 namespace {
@@ -177,7 +177,8 @@ TEST(Renderer, RedrawingOnlyWhatChangedEqualsAFullRedraw) {
     auto& title = *scene.title;
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"drag a tile", [&] { tile.setPosition(tile.x() + 13, tile.y() + 7); }},
-        {"drag it over a glowing tile", [&] { tile.setPosition(scene.tiles[3]->x() + 20, scene.tiles[3]->y()); }},
+        {"drag it over a glowing tile",
+         [&] { tile.setPosition(scene.tiles[3]->x() + 20, scene.tiles[3]->y()); }},
         {"raise it", [&] { stage.setChildIndex(&tile, stage.numChildren() - 1); }},
         {"tint it", [&] { tile.setColorTransform(ColorTransform::tint(0x00AA00)); }},
         {"fade it", [&] { tile.setAlpha(0.4); }},

@@ -86,9 +86,7 @@ TEST_F(SilentSound, StoppedSoundsNeverEnd) {
 
 TEST_F(SilentSound, MissingOrUnreadableFilesPlayNothingAndNeverEnd) {
     const auto bad = std::filesystem::path(TALLY_BINARY_DIR) / "not-an-mp3.mp3";
-    {
-        std::ofstream(bad) << "plain text";
-    }
+    { std::ofstream(bad) << "plain text"; }
     for (const std::string& path : {std::string("nowhere/missing.mp3"), bad.string(), kFixtures.string()}) {
         auto c = play(path);
         EXPECT_FALSE(c->playing()) << path;
