@@ -54,7 +54,9 @@ HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugL
     });
     sound_ = std::make_unique<HeadlessSoundSystem>(
         *stage_, out_,
-        [](const std::string& path) { return mp3FileLengthMs(module::ModuleEnvironment::current().resolve(path)); },
+        [](const std::string& path) {
+            return mp3FileLengthMs(module::ModuleEnvironment::current().resolve(path));
+        },
         embeddedLength);
     stage_->setSoundSystem(sound_.get());
 
@@ -87,9 +89,9 @@ void HeadlessHost::setFullScreen(bool on) {
 }
 
 int HeadlessHost::runScript(std::istream& script) {
-    ScriptContext context{
-        *stage_, out_, [this](const std::string& file) { return writeScreenshot(*stage_, file); },
-        [this] { return quitRequested_; }};
+    ScriptContext context{*stage_, out_,
+                          [this](const std::string& file) { return writeScreenshot(*stage_, file); },
+                          [this] { return quitRequested_; }};
     return host::runScript(script, context);
 }
 
@@ -109,7 +111,8 @@ int runHeadless(const Options& options) {
         }
         script = &file;
     }
-    HeadlessHost host(options, [](std::string_view line) { std::cout << line << std::endl; }, log.write);
+    HeadlessHost host(
+        options, [](std::string_view line) { std::cout << line << std::endl; }, log.write);
     return host.runScript(*script);
 }
 

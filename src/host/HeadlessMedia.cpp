@@ -6,9 +6,13 @@
 
 namespace tally::host {
 
-void installTextMeasurer() { media::installTextMeasurer(); }
+void installTextMeasurer() {
+    media::installTextMeasurer();
+}
 
-std::optional<double> mp3LengthMs(const std::vector<std::uint8_t>& mp3) { return media::mp3DurationMs(mp3); }
+std::optional<double> mp3LengthMs(const std::vector<std::uint8_t>& mp3) {
+    return media::mp3DurationMs(mp3);
+}
 
 std::optional<double> mp3FileLengthMs(const std::filesystem::path& file) {
     return media::mp3FileDurationMs(file);

@@ -52,7 +52,7 @@ private:
     void forget(const Channel* channel);
 
     std::vector<std::shared_ptr<Channel>> playing_;  // kept alive until they end or stop
-    std::shared_ptr<bool> alive_;  // the channels' timers check it
+    std::shared_ptr<bool> alive_;                    // the channels' timers check it
 };
 
 }  // namespace tally::host

@@ -99,6 +99,8 @@ int runInspect(const Options& options, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-int runInspect(const Options& options) { return runInspect(options, std::cout, std::cerr); }
+int runInspect(const Options& options) {
+    return runInspect(options, std::cout, std::cerr);
+}
 
 }  // namespace tally::host

@@ -8,7 +8,9 @@ namespace tally::host {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 struct Word {
     std::string_view text;
@@ -43,7 +45,9 @@ std::optional<std::uint64_t> parseCount(std::string_view s) {
     return v;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 class LineParser {
 public:
@@ -145,6 +149,8 @@ private:
 
 }  // namespace
 
-ParsedLine parseLine(std::string_view line, int lineNumber) { return LineParser(line, lineNumber).parse(); }
+ParsedLine parseLine(std::string_view line, int lineNumber) {
+    return LineParser(line, lineNumber).parse();
+}
 
 }  // namespace tally::host

@@ -47,11 +47,13 @@ TEST(AutomationDump, ClipWithTintGlowAndFields) {
     EXPECT_EQ(j["scaleX"], 2);
     EXPECT_EQ(j["text"], "你好 1");
     EXPECT_EQ(j["tint"].dump(), R"({"r":51,"g":102,"b":153})");
-    EXPECT_EQ(j["glow"].dump(),
-              R"({"color":16711680,"alpha":1,"blurX":20,"blurY":20,"strength":2,"quality":1,"inner":false,"knockout":false})");
+    EXPECT_EQ(
+        j["glow"].dump(),
+        R"({"color":16711680,"alpha":1,"blurX":20,"blurY":20,"strength":2,"quality":1,"inner":false,"knockout":false})");
     EXPECT_EQ(j["children"].dump(), R"(["txt"])");
-    EXPECT_EQ(j["fields"].dump(),
-              R"({"index":3,"isOver":true,"link":"btn1","pos":{"x":10.25,"y":20},"trans":{"a":1,"b":0,"c":0,"d":1,"tx":5,"ty":6}})");
+    EXPECT_EQ(
+        j["fields"].dump(),
+        R"({"index":3,"isOver":true,"link":"btn1","pos":{"x":10.25,"y":20},"trans":{"a":1,"b":0,"c":0,"d":1,"tx":5,"ty":6}})");
     EXPECT_EQ(j["bounds"]["x"], 10);
     EXPECT_EQ(j["bounds"]["y"], 20);
     // Every key, in its fixed order.

@@ -124,8 +124,9 @@ TEST_F(HeadlessHostTest, AMissingModuleLogsOneLineAndRunsEmpty) {
 // decoded length. Needs sox and lame to make the MP3.
 TEST_F(HeadlessHostTest, SoundFilesLastTheirDecodedLength) {
     auto wav = content / "a.wav", mp3 = content / "mods" / "Sounds" / "half.mp3";
-    std::string make = "sox -n -r 22050 -c 1 '" + wav.string() + "' synth 0.5 sine 440 2>/dev/null && lame --quiet '" +
-                       wav.string() + "' '" + mp3.string() + "'";
+    std::string make = "sox -n -r 22050 -c 1 '" + wav.string() +
+                       "' synth 0.5 sine 440 2>/dev/null && lame --quiet '" + wav.string() + "' '" +
+                       mp3.string() + "'";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "sox and lame are needed to make an MP3";
     // A module that is not there: nothing else makes sounds.
     HeadlessHost host(options("mods/absent.tmod"), sink());

@@ -11,7 +11,8 @@ using stage::testing::boxClip;
 
 std::string names(const std::vector<stage::NodePtr>& nodes) {
     std::string out;
-    for (const auto& n : nodes) out += (out.empty() ? "" : " ") + n->name() + "@" + std::to_string(int(n->x()));
+    for (const auto& n : nodes)
+        out += (out.empty() ? "" : " ") + n->name() + "@" + std::to_string(int(n->x()));
     return out;
 }
 
@@ -23,9 +24,9 @@ std::string names(const std::vector<stage::NodePtr>& nodes) {
 //   top@5 { (unnamed) { btn@6 } }
 struct PathTree : ::testing::Test {
     std::shared_ptr<stage::Stage> stage = std::make_shared<stage::Stage>(200, 200);
-    stage::ClipPtr panel = boxClip("panel", 0, 0), btn1 = boxClip("btn", 1, 0), inner = boxClip("inner", 2, 0),
-                   btn3 = boxClip("btn", 3, 0), btn4 = boxClip("btn", 4, 0), top = boxClip("top", 5, 0),
-                   btn6 = boxClip("btn", 6, 0);
+    stage::ClipPtr panel = boxClip("panel", 0, 0), btn1 = boxClip("btn", 1, 0),
+                   inner = boxClip("inner", 2, 0), btn3 = boxClip("btn", 3, 0), btn4 = boxClip("btn", 4, 0),
+                   top = boxClip("top", 5, 0), btn6 = boxClip("btn", 6, 0);
     PathTree() {
         auto loader = std::make_shared<stage::Container>();
         auto root = std::make_shared<stage::Clip>();

@@ -123,7 +123,9 @@ TEST_F(ScriptRun, ErrorsStopTheRunWithTheirLine) {
 }
 
 TEST_F(ScriptRun, PointerCommandsAndTime) {
-    EXPECT_EQ(run("click 60 25\nclick 10 10\nclick @btn\nmove @btn\ndown\nup\nwait 250\ntick 2\nscreenshot a.png\n"), 0);
+    EXPECT_EQ(run("click 60 25\nclick 10 10\nclick @btn\nmove @btn\ndown\nup\nwait 250\ntick 2\nscreenshot "
+                  "a.png\n"),
+              0);
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(stage->pointerPosition(), (stage::Point{70, 30}));  // centre of the button's box
     EXPECT_EQ(stage->now(), 450);
