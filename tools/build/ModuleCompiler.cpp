@@ -81,6 +81,26 @@ const char* kindWord(Kind k) {
     return "";
 }
 
+// Whether `path` ("a/b") names children on the first frames of the symbols
+// along it, starting at symbol `from`.
+bool hasChildPath(const module::ModuleData& data, std::uint32_t from, const std::string& path) {
+    const module::SymbolDef* at = &data.symbols[from];
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? path.npos : slash - start);
+        const PlacementDef* child = nullptr;
+        if (!at->frames.empty())
+            for (const auto& p : at->frames[0].placements)
+                if (p.name == part) child = &p;
+        if (!child) return false;
+        if (slash == std::string::npos) return true;
+        if (child->kind != Kind::Symbol) return false;
+        at = &data.symbols[child->ref];
+        start = slash + 1;
+    }
+}
+
 class Compiler {
 public:
     Compiler(const ModuleSource& src, CompileContext& ctx, Diagnostics& diag)
@@ -404,27 +424,7 @@ void Compiler::checkRequiredChildren() {
         const std::string variant = s.name == src_.root ? src_.variant : "";
         for (const RequiredRow* row : ctx_.required.rowsFor(s.className, variant)) {
             for (const auto& path : row->children) {
-                // Walk the path through the first frame of each symbol on it.
-                const module::SymbolDef* at = &data_.symbols[idIt->second];
-                size_t start = 0;
-                bool found = true;
-                while (found) {
-                    size_t slash = path.find('/', start);
-                    std::string part =
-                        path.substr(start, slash == std::string::npos ? path.npos : slash - start);
-                    const PlacementDef* child = nullptr;
-                    if (!at->frames.empty())
-                        for (const auto& p : at->frames[0].placements)
-                            if (p.name == part) child = &p;
-                    if (!child)
-                        found = false;
-                    else if (slash == std::string::npos)
-                        break;
-                    else if (child->kind != Kind::Symbol)
-                        found = false;
-                    else
-                        at = &data_.symbols[child->ref], start = slash + 1;
-                }
+                const bool found = hasChildPath(data_, idIt->second, path);
                 if (!found)
                     error(s.line, "symbol '" + s.name + "' of class " + s.className + " has no child '" +
                                       path + "' on its first frame (required by " + row->file + ":" +

@@ -104,14 +104,14 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
             return;
         ArtSource a{n, line.words[1], resolve(line.words[2])};
         if (auto o = r.text("origin")) {
-            auto comma = o->find(',');
-            if (*o == "center")
+            const auto comma = o->find(',');
+            const auto x = comma == std::string::npos ? std::nullopt : parseDecimal(o->substr(0, comma));
+            const auto y = comma == std::string::npos ? std::nullopt : parseDecimal(o->substr(comma + 1));
+            if (*o == "center") {
                 a.origin = ArtSource::Origin::Center;
-            else if (*o == "topleft")
+            } else if (*o == "topleft") {
                 a.origin = ArtSource::Origin::TopLeft;
-            else if (auto x = parseDecimal(o->substr(0, comma)); comma != std::string::npos && x) {
-                auto y = parseDecimal(o->substr(comma + 1));
-                if (!y) return r.error("bad origin '" + *o + "'");
+            } else if (x && y) {
                 a.origin = ArtSource::Origin::Point;
                 a.originX = *x;
                 a.originY = *y;
@@ -148,10 +148,12 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
             auto x = v->find('x');
             auto w = parseDecimal(v->substr(0, x));
             auto h = x == std::string::npos ? std::nullopt : parseDecimal(v->substr(x + 1));
-            if (!w || !h || *w < 0 || *h < 0)
+            if (!w || !h || *w < 0 || *h < 0) {
                 r.error("bad box '" + *v + "' (write WIDTHxHEIGHT)");
-            else
-                t.def.width = *w, t.def.height = *h;
+            } else {
+                t.def.width = *w;
+                t.def.height = *h;
+            }
         }
         out_.texts.push_back(std::move(t));
     } else if (kw == "sound") {
@@ -162,10 +164,20 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         s.line = n;
         s.name = line.words[1];
         int given = 0;
-        if (auto v = r.text("say")) s.kind = SoundSource::Kind::Script, s.file = resolve(*v), ++given;
-        if (auto v = r.text("speak")) s.kind = SoundSource::Kind::Speak, s.text = *v, ++given;
-        if (auto v = r.text("sfx")) s.kind = SoundSource::Kind::Effect, s.file = resolve(*v), ++given;
-        if (auto v = r.text("mp3")) s.kind = SoundSource::Kind::Mp3, s.file = resolve(*v), ++given;
+        auto source = [&](const char* key, SoundSource::Kind kind) {
+            auto v = r.text(key);
+            if (!v) return;
+            s.kind = kind;
+            if (kind == SoundSource::Kind::Speak)
+                s.text = *v;
+            else
+                s.file = resolve(*v);
+            ++given;
+        };
+        source("say", SoundSource::Kind::Script);
+        source("speak", SoundSource::Kind::Speak);
+        source("sfx", SoundSource::Kind::Effect);
+        source("mp3", SoundSource::Kind::Mp3);
         if (given != 1) return r.error("a sound takes exactly one of say=, speak=, sfx=, mp3=");
         out_.sounds.push_back(std::move(s));
     } else if (kw == "symbol") {
@@ -217,7 +229,11 @@ void Parser::inSymbol(const SourceLine& line, LineReader& r) {
         }
         int given = 0;
         auto kind = [&](const char* key, Kind k) {
-            if (auto v = r.text(key)) p.kind = k, p.ref = *v, ++given;
+            if (auto v = r.text(key)) {
+                p.kind = k;
+                p.ref = *v;
+                ++given;
+            }
         };
         kind("symbol", Kind::Symbol);
         kind("art", Kind::Shape);

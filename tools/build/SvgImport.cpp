@@ -60,10 +60,6 @@ struct Style {
     bool displayNone = false;  // display: none (not inherited: ends the subtree)
 };
 
-struct GradientDef {
-    pugi::xml_node node;
-};
-
 class Importer {
 public:
     Importer(std::string_view xml, const std::string& file, Diagnostics& diag)
@@ -106,9 +102,11 @@ bool isNamespaced(const char* name) {
     return std::string_view(name).find(':') != std::string_view::npos;
 }
 
-std::optional<Matrix> viewBoxMatrix(const pugi::xml_node& root, double& width, double& height, bool& ok,
+// The root's viewBox as a matrix into the viewport (identity without one);
+// fills in a missing viewport size from it. Nothing, with `problem` set, on
+// a malformed viewBox.
+std::optional<Matrix> viewBoxMatrix(const pugi::xml_node& root, double& width, double& height,
                                     std::string& problem) {
-    ok = true;
     std::string vb = root.attribute("viewBox").value();
     if (vb.empty()) return Matrix{};
     NumberScanner scan(vb);
@@ -116,14 +114,12 @@ std::optional<Matrix> viewBoxMatrix(const pugi::xml_node& root, double& width, d
     for (double& x : v) {
         auto n = scan.number();
         if (!n) {
-            ok = false;
             problem = "bad viewBox \"" + vb + "\"";
             return std::nullopt;
         }
         x = *n;
     }
     if (v[2] <= 0 || v[3] <= 0) {
-        ok = false;
         problem = "viewBox needs a positive width and height";
         return std::nullopt;
     }
@@ -161,7 +157,6 @@ std::optional<SvgArt> Importer::run() {
                     "the root element must be <svg>, not <" + std::string(root.name()) + ">");
         return std::nullopt;
     }
-    bool ok = true;
     double w = 0, h = 0;
     if (auto a = root.attribute("width");
         a && std::string_view(a.value()).find('%') == std::string_view::npos) {
@@ -180,8 +175,8 @@ std::optional<SvgArt> Importer::run() {
             h = *v;
     }
     std::string problem;
-    auto vb = viewBoxMatrix(root, w, h, ok, problem);
-    if (!ok) {
+    auto vb = viewBoxMatrix(root, w, h, problem);
+    if (!vb) {
         error(root, problem);
         return std::nullopt;
     }
