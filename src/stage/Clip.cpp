@@ -117,14 +117,12 @@ void Clip::setFrameAction(int frame, std::function<void()> action) {
 }
 
 bool Clip::advance() {
-    if (arriving_) return false;
     if (!playing_ || totalFrames() <= 1 || !scopeOpen()) return false;
     enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1, false);
     return true;
 }
 
 void Clip::runDueAction() {
-    arriving_ = false;
     if (!actionDue_) return;
     actionDue_ = false;
     if (!scopeOpen()) return;
@@ -159,10 +157,7 @@ void Clip::onStageChanged(Stage* old, Stage* now) {
         playFrameSounds();
     }
     firstSoundsDue_ = false;
-    if (actionDue_) {
-        arriving_ = true;
-        now->noteFrameChanged(this);
-    }
+    if (actionDue_) now->noteFrameChanged(this);
 }
 
 void Clip::syncChildren(int from, int to) {

@@ -47,9 +47,7 @@ public:
     void setFrameAction(int frame, std::function<void()> action);
 
     // One step of the timeline, called by the stage at each frame tick.
-    // Returns true when the frame changed (its action is then due). A clip
-    // that came on stage since the last frame holds its frame once, so the
-    // action of the frame it arrived on runs before it moves on.
+    // Returns true when the frame changed (its action is then due).
     bool advance();
     // Runs the action of the current frame if one is due. Called by the
     // stage in the frame-action phase, or at once after a goto from code.
@@ -73,7 +71,6 @@ private:
     bool actionDue_ = true;
     bool built_ = false;
     bool firstSoundsDue_ = true;  // frame 1 sounds wait until the clip is on stage
-    bool arriving_ = false;       // came on stage; holds its frame until its action phase
     std::map<int, std::function<void()>> actions_;
     std::map<std::uint32_t, std::weak_ptr<DisplayObject>> placed_;  // timeline key -> instance
 };

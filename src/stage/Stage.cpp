@@ -80,6 +80,11 @@ void Stage::advance(double ms) {
 }
 
 void Stage::runFrame() {
+    // 0. Clips that came on stage since the last frame run the action of
+    //    the frame they arrived on before their timeline first moves (a
+    //    frame 1 stop() holds them there).
+    runDueActions();
+
     // 1. Timelines. Clips that arrive during this phase start next frame;
     //    clips taken off stage by an earlier one are skipped.
     std::vector<std::shared_ptr<Clip>> clips;
@@ -106,12 +111,7 @@ void Stage::runFrame() {
 
     // 3. Frame actions, including those of clips that came on stage since
     //    (their frame 1 action).
-    while (!changedClips_.empty()) {
-        auto due = std::move(changedClips_);
-        changedClips_.clear();
-        for (const auto& weak : due)
-            if (auto clip = weak.lock()) clip->runDueAction();
-    }
+    runDueActions();
 
     // 4. Timers, then tweens.
     runTimers();
@@ -126,6 +126,15 @@ void Stage::runFrame() {
     followDrag();
     updateHover();
     ++frames_;
+}
+
+void Stage::runDueActions() {
+    while (!changedClips_.empty()) {
+        auto due = std::move(changedClips_);
+        changedClips_.clear();
+        for (const auto& weak : due)
+            if (auto clip = weak.lock()) clip->runDueAction();
+    }
 }
 
 void Stage::noteFrameChanged(Clip* clip) {

@@ -2,6 +2,8 @@
 // timers, tweens, the random source and the frame function.
 //
 // One frame (`runFrame`), always in this order:
+//   0. frame actions of clips that came on stage since the last frame (the
+//      frame they arrived on, before their timeline first moves),
 //   1. timelines advance (children that leave are removed and children that
 //      arrive are built before any code runs),
 //   2. enter-frame listeners (a snapshot of the nodes on stage),
@@ -123,6 +125,7 @@ private:
     void runTimers();
     void runTweens();
     void noteFrameChanged(Clip* clip);
+    void runDueActions();
 
     double width_, height_, frameRate_;
     AppHost* app_ = nullptr;

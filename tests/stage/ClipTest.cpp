@@ -65,7 +65,6 @@ TEST(Clip, ChildrenKeepIdentityWhileTheirKeyStays) {
     Stage stage(100, 100);
     auto clip = std::make_shared<Clip>(abcTimeline());
     stage.addChild(clip);
-    stage.tick();  // the first frame on stage holds frame 1
     auto a1 = clip->childByName("a");
     auto b1 = clip->childByName("b");
 
@@ -94,7 +93,6 @@ TEST(Clip, TimelineLeavesCodeMovedChildrenAndCodeChildrenStayOnTop) {
     Stage stage(100, 100);
     auto clip = std::make_shared<Clip>(abcTimeline());
     stage.addChild(clip);
-    stage.tick();
     auto a = clip->childByName("a");
     a->setX(50);
     auto mine = std::make_shared<Container>();
@@ -115,7 +113,6 @@ TEST(Clip, AdvanceLoopsAndStopsAndNestedClipsRunOnTheirOwn) {
     stage.addChild(outer);
     ASSERT_EQ(outer->childByName("inner"), inner);
     outer->stop();
-    stage.tick();
 
     std::vector<int> frames;
     for (int i = 0; i < 4; ++i) {
@@ -143,11 +140,9 @@ TEST(Clip, FrameActionsRunInTheActionPhaseAndAfterGotos) {
         log.push_back("back");
     });
     stage.addChild(clip);
-    EXPECT_TRUE(log.empty());  // frame 1's action waits for the action phase
-    stage.tick();              // the new clip holds frame 1 until its action ran
-    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
-    EXPECT_EQ(clip->currentFrame(), 1);
-    stage.tick();
+    EXPECT_TRUE(log.empty());  // frame 1's action waits for the next frame
+    stage.tick();              // it runs before the clip first moves on, then frame 2's
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "two"}));
     stage.tick();  // frame 3's action goes back to frame 1 at once
     EXPECT_EQ(log, (std::vector<std::string>{"first", "two", "three", "first", "back"}));
     EXPECT_EQ(clip->currentFrame(), 1);
@@ -168,7 +163,7 @@ TEST(Clip, NewClipRunsFrameOneActionAtTheFirstActionPhase) {
     stage.addChild(clip);
     stage.tick();
     stage.tick();
-    EXPECT_EQ(order, (std::vector<std::string>{"enterFrame", "action", "enterFrame"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"action", "enterFrame", "enterFrame"}));
 }
 
 TEST(Clip, FrameSoundsPlayOnStageOnly) {
@@ -207,15 +202,14 @@ TEST(Clip, ClosedScopeStopsTimelineActionsAndEnterFrame) {
     root->addChild(child);
     stage.addChild(root);
     stage.tick();
-    stage.tick();
     EXPECT_EQ(actions, 1);
-    EXPECT_EQ(enterFrames, 2);
+    EXPECT_EQ(enterFrames, 1);
     scope->close();
     stage.tick();
     stage.tick();
     EXPECT_EQ(root->currentFrame(), 2);
     EXPECT_EQ(child->currentFrame(), 2);  // nested clips of the module stop too
-    EXPECT_EQ(enterFrames, 2);
+    EXPECT_EQ(enterFrames, 1);
     root->gotoAndStop(2);
     root->gotoAndStop(1);
     root->gotoAndStop(2);

@@ -59,9 +59,9 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     Stage stage(100, 100, 10);
     std::vector<std::string> order;
     auto clip = std::make_shared<Clip>(testing::emptyFrames(2));
+    clip->setFrameAction(1, [&] { order.push_back("arrival action"); });
     clip->setFrameAction(2, [&] { order.push_back("action"); });
     stage.addChild(clip);
-    stage.tick();  // settle: the new clip holds frame 1 once
     stage.addEventListener(events::kEnterFrame, [&](Event&) {
         order.push_back("enterFrame frame " + std::to_string(clip->currentFrame()));
     });
@@ -72,8 +72,8 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     stage.startTween(tween);
     stage.post([&] { order.push_back("deferred"); });
     stage.tick();
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"enterFrame frame 2", "action", "timer", "tween", "deferred"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"arrival action", "enterFrame frame 2", "action", "timer",
+                                               "tween", "deferred"}));
 }
 
 TEST(Tweens, RunFromTheStartValueToTheExactTarget) {
