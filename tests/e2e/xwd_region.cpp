@@ -1,4 +1,4 @@
-// Compares a rectangle of two X window dumps (xwd files of 24/32-bit
+// Compares a rectangle of two X window dumps (xwd files of 24-bit colour
 // screens): prints how many pixels in it differ, and how many of the second
 // dump are not black. Used by the end-to-end test to see that the window
 // drew and that a click changed the picture.
@@ -16,14 +16,15 @@
 namespace {
 
 struct Dump {
-    std::uint32_t width = 0, height = 0, bytesPerLine = 0, bitsPerPixel = 0;
+    std::uint32_t width = 0, height = 0, bytesPerLine = 0, bytesPerPixel = 0;
     bool msbFirst = false;
     std::vector<std::uint8_t> pixels;
 
     std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
-        const std::uint8_t* p = &pixels[std::size_t(y) * bytesPerLine + std::size_t(x) * 4];
-        const std::uint32_t v = msbFirst ? (p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3])
-                                         : (p[3] << 24 | p[2] << 16 | p[1] << 8 | p[0]);
+        const std::uint8_t* p = &pixels[std::size_t(y) * bytesPerLine + std::size_t(x) * bytesPerPixel];
+        std::uint32_t v = 0;
+        for (std::uint32_t i = 0; i < bytesPerPixel; ++i)
+            v |= std::uint32_t(p[i]) << (8 * (msbFirst ? bytesPerPixel - 1 - i : i));
         return v & 0xFFFFFF;
     }
 };
@@ -45,11 +46,14 @@ std::optional<Dump> read(const char* file, std::string& error) {
     d.width = be32(b, 4);
     d.height = be32(b, 5);
     d.msbFirst = be32(b, 7) == 1;
-    d.bitsPerPixel = be32(b, 11);
+    const std::uint32_t bitsPerPixel = be32(b, 11);
     d.bytesPerLine = be32(b, 12);
     const std::uint32_t colours = be32(b, 19);
-    if (version != 7 || format != 2 || d.bitsPerPixel != 32) {
-        error = std::string(file) + ": only 32-bit ZPixmap xwd files are read";
+    // Pixels are packed (3 or 4 bytes); lines may be padded beyond that.
+    d.bytesPerPixel = bitsPerPixel / 8;
+    if (version != 7 || format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) ||
+        d.bytesPerLine < d.width * d.bytesPerPixel) {
+        error = std::string(file) + ": only 24/32-bit ZPixmap xwd files are read";
         return std::nullopt;
     }
     const std::size_t start = std::size_t(headerSize) + std::size_t(colours) * 12;
