@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string bytesText(const std::vector<std::uint8_t>& b) {
-    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-}
-
 // Writes only when the content differs, so unchanged outputs keep their
 // times and nothing downstream thinks they changed.
 bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
@@ -25,11 +21,16 @@ bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes
     return writeFileAtomically(file, bytes.data(), bytes.size());
 }
 
-// Identity of the running builder: a changed builder rebuilds everything.
+// Identity of the running builder (its file's size and time): a rebuilt
+// builder rebuilds every module.
 const std::string& builderIdentity() {
     static const std::string id = [] {
-        std::vector<std::uint8_t> exe;
-        return readFileBytes("/proc/self/exe", exe) ? contentHash(bytesText(exe)) : std::string("unknown");
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec) return std::string("unknown");
+        const auto size = fs::file_size(exe, ec);
+        const auto time = fs::last_write_time(exe, ec).time_since_epoch().count();
+        return ec ? std::string("unknown") : std::to_string(size) + "@" + std::to_string(time);
     }();
     return id;
 }
