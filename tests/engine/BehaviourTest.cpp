@@ -97,7 +97,7 @@ TEST_F(BehaviourTest, WrongLeavesAtFrame82AndIsNeverDrawnLater) {
     watcher->addEventListener(stage::events::kEnterFrame, [&](stage::Event&) {
         if (mark->onStage() && mark->currentFrame() > 82) seenLater = true;
     });
-    for (int i = 0; i < 81; ++i) stage.tick();  // frame 1 is held for its first tick
+    for (int i = 0; i < 80; ++i) stage.tick();  // each tick moves the mark one frame on
     EXPECT_EQ(mark->currentFrame(), 81);
     EXPECT_EQ(mark->parent(), root.get());
     stage.tick();

@@ -134,12 +134,13 @@ TEST_F(CommonTest, CheckButtonStaysDisabledUntilTheClipShowsItsLastFrame) {
     EXPECT_FALSE(check->mouseEnabled());
     EXPECT_FALSE(check->mouseChildren());
 
-    stage.tick();  // the load completes
+    stage.tick();  // the load completes: the clip is drawn at frame 1
     ASSERT_TRUE(loader->content());
     EXPECT_EQ(common.tmpLoader, loader);
-    stage.tick();  // the clip shows frame 1
+    EXPECT_EQ(loader->content()->currentFrame(), 1);
     EXPECT_FALSE(check->mouseEnabled());
     stage.tick();  // frame 2
+    ASSERT_TRUE(loader->content());
     EXPECT_EQ(loader->content()->currentFrame(), 2);
     EXPECT_FALSE(check->mouseEnabled());
     stage.tick();  // frame 3 of 3: removed and the button enabled again
