@@ -1,0 +1,117 @@
+#include "Vemora/Games/DragSupport.h"
+
+#include "Vemora/Common.h"
+#include "stage/Services.h"
+#include "stage/Stage.h"
+
+namespace tally::Vemora::Games {
+
+stage::NodePtr namedChild(const stage::DisplayObject* parent, const std::string& name, const char* who) {
+    stage::NodePtr child = parent ? parent->childByName(name) : nullptr;
+    if (!child) {
+        std::string where =
+            parent ? (parent->name().empty() ? parent->className() : parent->name()) : "nothing";
+        stage::debuglog::write(std::string(who) + ": no child " + name + " in " + where);
+    }
+    return child;
+}
+
+std::vector<stage::NodePtr> numberedChildren(const stage::DisplayObject* parent, const std::string& prefix,
+                                             int count, const char* who) {
+    std::vector<stage::NodePtr> out;
+    for (int i = 0; i < count; ++i) out.push_back(namedChild(parent, prefix + std::to_string(i), who));
+    return out;
+}
+
+stage::TextField* textField(const stage::DisplayObject& clip) {
+    return dynamic_cast<stage::TextField*>(clip.childByName("txt").get());
+}
+
+std::string textOf(const stage::DisplayObject& clip) {
+    const stage::TextField* t = textField(clip);
+    return t ? t->text() : std::string();
+}
+
+void setTextOf(stage::DisplayObject& clip, const std::string& text) {
+    if (stage::TextField* t = textField(clip)) t->setText(text);
+}
+
+bool boxHoldsPositionOf(const stage::DisplayObject& box, const stage::DisplayObject& clip) {
+    return box.hitTestPoint({clip.x(), clip.y()});
+}
+
+void storeHome(stage::DisplayObject& clip) {
+    clip.fields().set(field::kPos, stage::Point{clip.x(), clip.y()});
+}
+
+stage::Point homeOf(const stage::DisplayObject& clip) {
+    return clip.fields().get<stage::Point>(field::kPos, stage::Point{clip.x(), clip.y()});
+}
+
+bool isAtHome(const stage::DisplayObject& clip) {
+    stage::Point home = homeOf(clip);
+    return clip.x() == home.x && clip.y() == home.y;
+}
+
+void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function<void()> onRelease) {
+    stage::Stage* st = node ? node->stage() : nullptr;
+    if (st == nullptr) return;
+    st->startDrag(node, lockCenter);
+    // Heard on the stage, so a release over whatever lies above the dragged
+    // clip ends the drag too (every pointer event bubbles up to the stage).
+    std::weak_ptr<stage::DisplayObject> weak = node;
+    st->addEventListener(
+        stage::events::kMouseUp,
+        [st, weak, onRelease = std::move(onRelease)](stage::Event&) {
+            stage::NodePtr dragged = weak.lock();
+            if (!dragged) return;
+            if (st->dragged() == dragged.get()) st->stopDrag();
+            if (onRelease) onRelease();
+        },
+        true);
+}
+
+std::vector<stage::NodePtr> draggableItems(const stage::DisplayObject* container, const std::string& prefix,
+                                           int count, const char* who, const HandlerLife& life,
+                                           std::function<void(const stage::NodePtr&)> onRelease, bool raise) {
+    std::vector<stage::NodePtr> items = numberedChildren(container, prefix, count, who);
+    for (const auto& item : items) {
+        if (!item) continue;
+        storeHome(*item);
+        std::weak_ptr<stage::DisplayObject> weak = item;
+        item->addEventListener(stage::events::kMouseDown, life.guard([weak, onRelease, raise](stage::Event&) {
+            stage::NodePtr it = weak.lock();
+            if (!it) return;
+            if (raise) Common::getInstance().SetTop(it.get());
+            dragUntilRelease(it, false, [weak, onRelease] {
+                if (stage::NodePtr released = weak.lock()) onRelease(released);
+            });
+        }));
+    }
+    return items;
+}
+
+void wireRotateButton(const stage::DisplayObject& container, const HandlerLife& life,
+                      std::function<stage::DisplayObject*()> current, double step) {
+    stage::NodePtr button = container.childByName("btnRotate");
+    if (!button) return;
+    button->addEventListener(stage::events::kClick,
+                             life.guard([current = std::move(current), step](stage::Event&) {
+                                 if (stage::DisplayObject* clip = current())
+                                     clip->setRotation(clip->rotation() + step);
+                             }));
+}
+
+void showIf(const stage::NodePtr& node, bool show) {
+    if (node) node->setVisible(show);
+}
+
+void wireMenuButton(const stage::DisplayObject* container, const HandlerLife& life,
+                    std::function<void()> toggle) {
+    stage::NodePtr button = container ? container->childByName("btnMenu") : nullptr;
+    if (!button) return;
+    button->addEventListener(stage::events::kClick,
+                             life.guard([toggle = std::move(toggle)](stage::Event&) { toggle(); }));
+}
+
+}  // namespace tally::Vemora::Games

@@ -1,0 +1,108 @@
+#include "Vemora/Games/Drag_Free_Copy.h"
+
+#include "Vemora/Common.h"
+#include "stage/Services.h"
+
+namespace tally::Vemora::Games {
+
+namespace {
+constexpr const char* kWho = "Drag_Free_Copy";
+}
+
+void Drag_Free_Copy::InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
+                              stage::DisplayObject* container, const std::vector<double>& scales,
+                              double rotateTri, const std::vector<std::string>& btnTxts, bool isSetTop) {
+    life_.renew();
+    limits_ = limits;
+    perRotateValue_ = rotateTri;
+    isSetTop_ = isSetTop;
+    double textScale = scales.size() > 0 ? scales[0] : 1;
+    double plainScale = scales.size() > 1 ? scales[1] : 1;
+    host_ = namedChild(container, "host", kWho);
+    stage::NodePtr panel;
+    if (palette_ == Palette::InPanel) panel = namedChild(container, "panelHost", kWho);
+    btns_ = numberedChildren(palette_ == Palette::InPanel ? panel.get() : container, btnName, btnCount, kWho);
+    counts_.assign(btns_.size(), 0);
+    for (std::size_t i = 0; i < btns_.size(); ++i) {
+        stage::DisplayObject* button = btns_[i].get();
+        if (!button) continue;
+        storeHome(*button);
+        auto& f = button->fields();
+        f.set(field::kScaleValue, plainScale);
+        f.set(field::kOriScaleX, button->scaleX());
+        f.set(field::kOriScaleY, button->scaleY());
+        if (i < btnTxts.size()) {
+            setTextOf(*button, btnTxts[i]);
+            f.set(field::kScaleValue, textScale);
+        }
+        button->addEventListener(stage::events::kMouseDown,
+                                 life_.guard([this, i](stage::Event&) { pressPalette(i); }));
+    }
+    if (container)
+        wireRotateButton(
+            *container, life_, [this] { return crtBtn_.get(); }, perRotateValue_);
+    Restart();
+}
+
+void Drag_Free_Copy::pressPalette(std::size_t i) {
+    int limit = i < limits_.size() ? limits_[i] : 0;
+    if (counts_[i] >= limit || !host_) return;
+    stage::DisplayObject& button = *btns_[i];
+    stage::NodePtr copy = Common::getInstance().CopyItem(&button, "", host_.get());
+    if (!copy) {
+        stage::debuglog::write(std::string(kWho) + ": " + button.name() + " was made by no symbol");
+        return;
+    }
+    addedBtns_.push_back(copy);
+    if (++counts_[i] >= limit) {
+        button.setVisible(false);
+        button.fields().set(field::kIsOver, true);
+    }
+    double scale = button.fields().get<double>(field::kScaleValue, 1);
+    copy->setScaleX(scale);
+    copy->setScaleY(scale);
+    if (palette_ == Palette::InPanel) {
+        stage::Point at = host_->pointer();
+        copy->setPosition(at.x, at.y);
+    }
+    // The press on the palette button becomes the drag of the new copy.
+    dragCopy(copy, true);
+    if (textField(button)) setTextOf(*copy, textOf(button));
+    std::weak_ptr<stage::DisplayObject> weak = copy;
+    copy->addEventListener(stage::events::kMouseDown, life_.guard([this, weak](stage::Event&) {
+        stage::NodePtr c = weak.lock();
+        if (!c) return;
+        if (isSetTop_) Common::getInstance().SetTop(c.get());
+        dragCopy(c, false);
+    }));
+}
+
+void Drag_Free_Copy::dragCopy(const stage::NodePtr& copy, bool centred) {
+    std::weak_ptr<stage::DisplayObject> weak = copy;
+    dragUntilRelease(copy, centred, life_.guard([this, weak] {
+        // A copy that a restart took away meanwhile is not kept.
+        if (stage::NodePtr c = weak.lock(); c && c->parent() == host_.get()) crtBtn_ = c;
+    }));
+}
+
+void Drag_Free_Copy::Restart() {
+    stage::debuglog::write("restart Drag_Free_Copy");
+    crtBtn_.reset();
+    for (std::size_t i = 0; i < btns_.size(); ++i) {
+        stage::DisplayObject* button = btns_[i].get();
+        counts_[i] = 0;
+        if (!button) continue;
+        const auto& f = button->fields();
+        button->setScaleX(f.get<double>(field::kOriScaleX, button->scaleX()));
+        button->setScaleY(f.get<double>(field::kOriScaleY, button->scaleY()));
+        stage::Point home = homeOf(*button);
+        button->setPosition(home.x, home.y);
+        button->setRotation(0);
+        button->setVisible(true);
+        button->fields().set(field::kIsOver, false);
+    }
+    Common::getInstance().ClearMcChildren(host_.get());
+    addedBtns_.clear();
+}
+
+}  // namespace tally::Vemora::Games

@@ -1,0 +1,59 @@
+#include "Vemora/Games/Drag_Free_Copy_Tanmi3.h"
+
+#include <cmath>
+
+#include "stage/Stage.h"
+
+namespace tally::Vemora::Games {
+
+void Drag_Free_Copy_Tanmi3::InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
+                                     stage::DisplayObject* container, const std::vector<double>& scales,
+                                     double rotateTri, const std::vector<std::string>& btnTxts,
+                                     bool isSetTop) {
+    life_.renew();
+    gameTm2.InitGame(btnCount, btnName, limits, container, scales, rotateTri, btnTxts, isSetTop);
+    menu_ = namedChild(container, "menu", "Drag_Free_Copy_Tanmi3");
+    panel_ = namedChild(container, "panelHost", "Drag_Free_Copy_Tanmi3");
+    cover_ = namedChild(container, "mcCover", "Drag_Free_Copy_Tanmi3");
+    wireMenuButton(container, life_, [this] {
+        if (menu_) ShowMenu(!menu_->visible());
+    });
+    if (stage::NodePtr bg = panel_ ? namedChild(panel_.get(), "bg", "Drag_Free_Copy_Tanmi3") : nullptr) {
+        bg->addEventListener(stage::events::kMouseDown,
+                             life_.guard([this](stage::Event&) { startScroll(); }));
+        bg->addEventListener(stage::events::kRollOut, life_.guard([this](stage::Event&) { stopScroll(); }));
+        bg->addEventListener(stage::events::kMouseUp, life_.guard([this](stage::Event&) { stopScroll(); }));
+    }
+    Restart();
+}
+
+void Drag_Free_Copy_Tanmi3::startScroll() {
+    stage::Stage* st = panel_->stage();
+    if (!st || !cover_) return;
+    const stage::DisplayObject* space = panel_->parent();
+    double coverHeight = cover_->bounds(cover_->parent()).height;
+    double panelHeight = panel_->bounds(space).height;
+    double top = coverHeight - panelHeight;
+    // One unit wide, so the panel can shift sideways by at most one unit. A
+    // panel no taller than the cover has nothing to scroll and stays put.
+    stage::Rect range{panel_->x(), top, 1, std::fabs(top)};
+    if (top >= 0) range = {panel_->x(), panel_->y(), 1, 0};
+    st->startDrag(panel_, false, range);
+}
+
+void Drag_Free_Copy_Tanmi3::stopScroll() {
+    stage::Stage* st = panel_->stage();
+    if (st && st->dragged() == panel_.get()) st->stopDrag();
+}
+
+void Drag_Free_Copy_Tanmi3::Restart() {
+    gameTm2.Restart();
+    ShowMenu(false);
+}
+
+void Drag_Free_Copy_Tanmi3::ShowMenu(bool show) {
+    showIf(menu_, show);
+    showIf(panel_, show);
+}
+
+}  // namespace tally::Vemora::Games
