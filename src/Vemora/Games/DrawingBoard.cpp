@@ -1,0 +1,176 @@
+#include "Vemora/Games/DrawingBoard.h"
+
+#include <algorithm>
+
+#include "Vemora/Common.h"
+#include "stage/Services.h"
+#include "stage/Stage.h"
+
+namespace tally::Vemora::Games {
+
+namespace {
+constexpr const char* kOwner = "DrawingBoard";
+}  // namespace
+
+void DrawingBoard::InitDrawWithTools(stage::DisplayObject* container, int boardIndex, int defaultColorIndex) {
+    if (container == nullptr) {
+        stage::debuglog::write("DrawingBoard: no container");
+        return;
+    }
+    container_ = container->weak_from_this();
+    mcBoard_ = namedClip(container, "mcBoard", kOwner);
+    mcColorBoard_ = namedClip(container, "mcColorBoard", kOwner);
+    region_ = namedClip(container, "region", kOwner);
+    mcPen_ = namedClip(container, "mcPen", kOwner);
+    defaultColor = defaultColorIndex;
+
+    area_ = std::make_shared<stage::Container>();
+    area_->setName("drawingArea");
+    strokes_ = std::make_shared<stage::DrawingNode>();
+    strokes_->setName("strokes");
+    if (mcBoard_) area_->addChild(mcBoard_);
+    area_->addChild(strokes_);
+    const int top = container->numChildren();
+    container->addChildAt(area_, boardIndex < 0 ? top : std::min(boardIndex, top));
+
+    // The pen is a picture of the pointer: pointer events pass through it
+    // to the board and the buttons under it.
+    if (mcPen_) Common::getInstance().SetMcEnable(mcPen_.get(), false);
+
+    container->addEventListener(stage::events::kEnterFrame, [alive = guard_.token(), this](stage::Event&) {
+        if (!alive.expired()) PenTick();
+    });
+    container->addEventListener(stage::events::kMouseDown, [alive = guard_.token(), this](stage::Event&) {
+        if (!alive.expired()) StartStroke();
+    });
+    container->addEventListener(stage::events::kMouseUp, [alive = guard_.token(), this](stage::Event&) {
+        if (!alive.expired()) StopStroke();
+    });
+
+    selectedThick = 0;
+    btnThickArray = collectClips(region_.get(), "btnL", static_cast<int>(thickArray.size()), kOwner, 1);
+    for (std::size_t k = 0; k < btnThickArray.size(); ++k) {
+        if (!btnThickArray[k]) continue;
+        btnThickArray[k]->gotoAndStop(1);
+        btnThickArray[k]->fields().set("belong", static_cast<int>(k));
+    }
+    onClickEach(btnThickArray, guard_, [this](stage::Clip& btn) {
+        selectedThick =
+            std::clamp(btn.fields().get<int>("belong"), 0, static_cast<int>(thickArray.size()) - 1);
+        ShowSize();
+    });
+    ShowSize();
+
+    selectedColor = 0;
+    btnColorArray = collectClips(mcColorBoard_.get(), "btnC", static_cast<int>(colorArray.size()), kOwner);
+    onClickEach(btnColorArray, guard_, [this](stage::Clip& btn) {
+        if (auto i = indexBehind(btn.name(), "btnC")) ChooseColor(*i);
+    });
+    Restart();
+}
+
+void DrawingBoard::ShowSize() {
+    crtSize = thickArray[static_cast<std::size_t>(selectedThick)];
+    for (std::size_t k = 0; k < btnThickArray.size(); ++k)
+        if (btnThickArray[k]) btnThickArray[k]->gotoAndStop(static_cast<int>(k) == selectedThick ? 2 : 1);
+}
+
+void DrawingBoard::ChooseColor(int index) {
+    if (index < 0 || index >= static_cast<int>(colorArray.size())) {
+        stage::debuglog::write("DrawingBoard: no colour " + std::to_string(index));
+        return;
+    }
+    selectedColor = index;
+    crtColor = colorArray[static_cast<std::size_t>(index)];
+    if (mcPen_) mcPen_->gotoAndStop(index + 2);
+    for (std::size_t k = 0; k < btnColorArray.size(); ++k)
+        if (btnColorArray[k]) btnColorArray[k]->gotoAndStop(static_cast<int>(k) == index ? 2 : 1);
+}
+
+void DrawingBoard::Restart() {
+    if (!strokes_) return;
+    ClearBoard();
+    if (mcPen_) mcPen_->gotoAndStop(1);
+    if (defaultColor >= 0 && defaultColor < static_cast<int>(colorArray.size())) {
+        ChooseColor(defaultColor);
+    } else {
+        selectedColor = 0;
+        crtColor = kNoColour;
+    }
+}
+
+void DrawingBoard::ClearBoard() {
+    if (!strokes_) return;
+    stage::Graphics& g = strokes_->graphics();
+    g.clear();
+    segmentDrawn_ = false;
+    // A stroke under way goes on from the pen rather than from the corner
+    // where a cleared drawing layer puts its pen.
+    if (drawing()) g.moveTo(mouseX, mouseY);
+}
+
+void DrawingBoard::MouseVisible(bool show) {
+    auto box = container_.lock();
+    if (!box) return;
+    stage::Event e(show ? "ShowMouse" : "HideMouse", true);
+    box->dispatchEvent(e);
+}
+
+void DrawingBoard::UnableDraw() {
+    if (!strokes_) return;
+    MouseVisible(true);
+    ClearBoard();
+}
+
+bool DrawingBoard::OnDrawingArea(stage::Point p) const {
+    // The board picture first: most points on the area are on it, and it
+    // costs the same whatever has been drawn.
+    return (mcBoard_ && mcBoard_->hitTestPoint(p, true)) || strokes_->hitTestPoint(p, true);
+}
+
+void DrawingBoard::PenTick() {
+    auto box = container_.lock();
+    if (!box) return;
+    if (stage::Stage* st = box->stage()) {
+        stage::Point p = st->pointerPosition();
+        mouseX = p.x;
+        mouseY = p.y;
+    }
+    const stage::Point p{mouseX, mouseY};
+    if (mcPen_) {
+        mcPen_->setPosition(mouseX, mouseY);
+        Common::getInstance().SetTop(mcPen_.get());
+    }
+    bool offBoard = !OnDrawingArea(p) ||
+                    (mcColorBoard_ && mcColorBoard_->visible() && mcColorBoard_->hitTestPoint(p, true));
+    if (mcPen_) mcPen_->setVisible(!offBoard);
+    MouseVisible(offBoard);
+    if (offBoard) StopStroke();
+}
+
+void DrawingBoard::StartStroke() {
+    if (!mcBoard_ || !mcBoard_->hitTestPoint({mouseX, mouseY}, true)) return;
+    strokes_->graphics().moveTo(mouseX, mouseY);
+    segmentDrawn_ = false;
+    growth_.listen(area_.get(), stage::events::kMouseMove, guard_, [this] { GrowStroke(); });
+}
+
+void DrawingBoard::GrowStroke() {
+    // The position read at the last tick: until the next tick every move
+    // would draw the same segment again, which adds nothing to the picture.
+    const stage::Point p{mouseX, mouseY};
+    if (segmentDrawn_ && p == lastPoint_ && crtSize == lastSize_ && crtColor == lastColor_) return;
+    stage::Graphics& g = strokes_->graphics();
+    g.lineStyle(crtSize, crtColor, 1);
+    g.lineTo(p.x, p.y);
+    segmentDrawn_ = true;
+    lastPoint_ = p;
+    lastSize_ = crtSize;
+    lastColor_ = crtColor;
+}
+
+void DrawingBoard::StopStroke() {
+    growth_.stop();
+}
+
+}  // namespace tally::Vemora::Games

@@ -1,0 +1,78 @@
+#include "Vemora/Games/Link_Points_Click.h"
+
+#include "Vemora/Common.h"
+
+namespace tally::Vemora::Games {
+
+namespace {
+
+constexpr double kSegmentThickness = 2;
+constexpr std::uint32_t kSegmentColor = 0xFF0000;
+
+}  // namespace
+
+void Link_Points_Click::InitGame(const std::string& name, int count, stage::DisplayObject* pointContainer) {
+    btnName = name;
+    btnCount = count;
+    if (pointContainer != nullptr) container_ = pointContainer->weak_from_this();
+    host_ = namedClip(pointContainer, "host", "Link_Points_Click");
+    mcLight_ = namedClip(pointContainer, "mcLight", "Link_Points_Click");
+    if (mcLight_) mcLight_->gotoAndPlay(2);
+    btns = collectClips(pointContainer, btnName, btnCount, "Link_Points_Click", 1);
+    for (std::size_t k = 0; k < btns.size(); ++k)
+        if (btns[k])
+            btns[k]->addEventListener(stage::events::kClick, guard_.onClip([this, k](stage::Clip&) {
+                Clicked(static_cast<int>(k));
+            }));
+    Restart();
+}
+
+void Link_Points_Click::Restart() {
+    Common::getInstance().SetArrayEnable(btns, true);
+    crtPoint = 1;
+    for (const auto& segment : tempLineArray)
+        if (segment && host_ && segment->parent() == host_.get()) host_->removeChild(segment.get());
+    tempLineArray.clear();
+    moves_.stop();
+}
+
+void Link_Points_Click::Clicked(int k) {
+    if (k == 0) {
+        if (mcLight_) mcLight_->gotoAndStop(1);
+        StartSegment();
+        return;
+    }
+    if (k != crtPoint) return;
+    Common::getInstance().SetMcEnable(btns[static_cast<std::size_t>(k)].get(), false);
+    ++crtPoint;
+    if (crtPoint < btnCount)
+        StartSegment();
+    else
+        moves_.stop();
+}
+
+void Link_Points_Click::StartSegment() {
+    auto box = container_.lock();
+    if (!box || !host_) return;
+    // The container's coordinates, used as they stand in `host`.
+    stage::Point p = box->pointer();
+    x0 = p.x;
+    y0 = p.y;
+    line = std::make_shared<stage::DrawingNode>();
+    host_->addChild(line);
+    tempLineArray.push_back(line);
+    moves_.listen(box.get(), stage::events::kMouseMove, guard_, [this] { Follow(); });
+}
+
+void Link_Points_Click::Follow() {
+    auto box = container_.lock();
+    if (!line || !box) return;
+    stage::Point p = box->pointer();
+    stage::Graphics& g = line->graphics();
+    g.clear();
+    g.lineStyle(kSegmentThickness, kSegmentColor, 1);
+    g.moveTo(x0, y0);
+    g.lineTo(p.x, p.y);
+}
+
+}  // namespace tally::Vemora::Games

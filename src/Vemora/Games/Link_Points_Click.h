@@ -1,0 +1,49 @@
+// Join the dots: points `btn1`, `btn2`, ... are clicked in order, and each
+// click starts the next red segment at the pointer; the segment follows the
+// pointer until the next point is clicked. The container also holds `host`
+// (receives the segments) and `mcLight` (runs until the first point is
+// clicked). No check.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Vemora/Games/Click_Family.h"
+#include "stage/Leaves.h"
+
+namespace tally::Vemora::Games {
+
+class Link_Points_Click {
+public:
+    Link_Points_Click() = default;
+    Link_Points_Click(const Link_Points_Click&) = delete;
+    Link_Points_Click& operator=(const Link_Points_Click&) = delete;
+
+    // Sets `mcLight` playing from frame 2, collects `name + 1` ...
+    // `name + count`, attaches the click reaction, then restarts.
+    void InitGame(const std::string& name, int count, stage::DisplayObject* pointContainer);
+    // Every point takes the mouse again, the next point is the second one,
+    // every segment leaves `host`, and no segment follows the pointer.
+    void Restart();
+
+    std::vector<stage::ClipPtr> btns;  // list index k is point k + 1
+    std::string btnName;
+    int btnCount = 0;
+    int crtPoint = 1;
+    double x0 = 0, y0 = 0;
+    std::shared_ptr<stage::DrawingNode> line;
+    std::vector<std::shared_ptr<stage::DrawingNode>> tempLineArray;
+
+private:
+    void Clicked(int k);
+    void StartSegment();
+    void Follow();
+    std::weak_ptr<stage::DisplayObject> container_;  // the controller owns this template
+    stage::ClipPtr host_;
+    stage::ClipPtr mcLight_;
+    ListenerSlot moves_;
+    HandlerGuard guard_;
+};
+
+}  // namespace tally::Vemora::Games

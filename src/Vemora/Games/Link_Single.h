@@ -1,0 +1,53 @@
+// Items matched in pairs by straight red lines: a click on one item starts a
+// line that follows the pointer, a click on a second item fixes it and
+// records the pair on both items (fields `link`, `line`; each item also
+// carries its `index`). The check compares the partners with the answers.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Vemora/Games/DrawLine.h"
+
+namespace tally::Vemora::Games {
+
+class Link_Single {
+public:
+    Link_Single() = default;
+    Link_Single(const Link_Single&) = delete;
+    Link_Single& operator=(const Link_Single&) = delete;
+
+    // Collects `name + i` for each answer entry, stores each item's index,
+    // attaches the click reaction, then restarts. Entry i is the index of
+    // item i's partner; below 0: the item needs no link.
+    void Init(const std::string& name, std::vector<int> answers, stage::DisplayObject* lineContainer);
+    // No line under way, no links, no lines.
+    void InitState();
+    // The line under way stops following the pointer; every line leaves the
+    // screen.
+    void UnableGame();
+    // Every item that needs a link is linked with its answer.
+    bool Check() const;
+
+    // The partner of an item, none while it has no link.
+    static std::optional<int> LinkOf(const stage::DisplayObject& item);
+
+    std::string btnName;
+    std::vector<int> ansArray;
+    std::vector<stage::ClipPtr> btns;
+    int crtBtn = -1;
+    DrawLine drawLine;
+
+private:
+    void Clicked(stage::Clip& item);
+    // Takes the item's line off the screen and clears the item's record and
+    // that of the partner the line joined it to.
+    void Unlink(stage::Clip& item);
+    stage::ClipPtr itemAt(int index) const;
+    std::weak_ptr<stage::DisplayObject> container_;
+    HandlerGuard guard_;
+};
+
+}  // namespace tally::Vemora::Games
