@@ -26,6 +26,13 @@ content=$build/content
 if [ -x "$build/tools/tally-build" ]; then "$build/tools/tally-build" "$root/content" "$content" >/dev/null; fi
 args=()
 [ "$module" = demo ] || args=("$module")
+# A desktop session has a D-Bus session bus. Without one, SDL's X11 video
+# start spawns dbus-launch to look for it (about 40 ms); a bus address that
+# answers at once stands for the desktop.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+  echo "(no D-Bus session bus: DBUS_SESSION_BUS_ADDRESS set to an unreachable address)"
+fi
 work=$(mktemp -d)
 xvfb_pid="" pid=""
 cleanup() {
