@@ -71,7 +71,8 @@ std::shared_ptr<stage::ShapeNode> shape(std::vector<VectorPath> paths) {
     return std::make_shared<stage::ShapeNode>(std::make_shared<stage::VectorShape>(std::move(paths)));
 }
 
-std::shared_ptr<stage::TextField> label(const std::string& text, double size, std::uint32_t rgb, double width) {
+std::shared_ptr<stage::TextField> label(const std::string& text, double size, std::uint32_t rgb,
+                                        double width) {
     auto field = std::make_shared<stage::TextField>();
     stage::TextStyle style;
     style.size = size;
@@ -155,7 +156,8 @@ void addDemoScene(stage::Stage& st) {
     tile->setName("btnTile");
     tile->setHandCursor(true);
     tile->setPosition(700, 560);
-    tile->addChild(shape({roundedRect(0, 0, 110, 110, 18, 0xFFFFFF), roundedRect(6, 6, 98, 98, 14, 0xFFB300)}));
+    tile->addChild(
+        shape({roundedRect(0, 0, 110, 110, 18, 0xFFFFFF), roundedRect(6, 6, 98, 98, 14, 0xFFB300)}));
     auto tileText = label("3", 64, 0x4E342E, 110);
     tileText->setPosition(0, 6);
     tile->addChild(tileText);

@@ -19,8 +19,11 @@ using namespace tally;
 stage::NodePtr square(double x, double y) {
     stage::VectorPath p;
     using K = stage::PathSegment::Kind;
-    p.segments = {{K::MoveTo, {{0, 0}}}, {K::LineTo, {{40, 0}}}, {K::LineTo, {{40, 40}}},
-                  {K::LineTo, {{0, 40}}}, {K::Close, {}}};
+    p.segments = {{K::MoveTo, {{0, 0}}},
+                  {K::LineTo, {{40, 0}}},
+                  {K::LineTo, {{40, 40}}},
+                  {K::LineTo, {{0, 40}}},
+                  {K::Close, {}}};
     p.fill.kind = stage::Paint::Kind::Solid;
     p.fill.rgb = 0x4488CC;
     auto clip = std::make_shared<stage::Clip>();

@@ -8,7 +8,9 @@ namespace {
 volatile std::sig_atomic_t gReceived = 0;
 struct sigaction gOldInt, gOldTerm;
 
-extern "C" void onQuitSignal(int) { gReceived = 1; }
+extern "C" void onQuitSignal(int) {
+    gReceived = 1;
+}
 
 }  // namespace
 
@@ -25,7 +27,11 @@ QuitSignals::~QuitSignals() {
     sigaction(SIGTERM, &gOldTerm, nullptr);
 }
 
-bool QuitSignals::received() { return gReceived != 0; }
-void QuitSignals::reset() { gReceived = 0; }
+bool QuitSignals::received() {
+    return gReceived != 0;
+}
+void QuitSignals::reset() {
+    gReceived = 0;
+}
 
 }  // namespace tally::host

@@ -40,7 +40,8 @@ SdlHost::SdlHost(stage::Stage& stage, SdlHostOptions options) : stage_(stage), o
     initVideo();
     signals_ = std::make_unique<QuitSignals>();
     try {
-        const WindowSize stageSize{int(std::lround(stage.stageWidth())), int(std::lround(stage.stageHeight()))};
+        const WindowSize stageSize{int(std::lround(stage.stageWidth())),
+                                   int(std::lround(stage.stageHeight()))};
         window_ = std::make_unique<SdlWindow>(options_.title, stageSize, !options_.windowed);
     } catch (...) {
         signals_.reset();
@@ -66,7 +67,9 @@ void SdlHost::setFullScreen(bool on) {
     resized_ = true;
 }
 
-bool SdlHost::fullScreen() const { return window_->fullScreen(); }
+bool SdlHost::fullScreen() const {
+    return window_->fullScreen();
+}
 
 double SdlHost::now() const {
     return options_.clock ? options_.clock() : double(SDL_GetTicks64());

@@ -6,7 +6,9 @@
 namespace tally::host {
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+[[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
 
 }  // namespace
 
@@ -19,8 +21,8 @@ SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullSc
         SDL_DisplayMode desktop;
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) size = {desktop.w, desktop.h};
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
-                               size.width, size.height, flags);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                               SDL_WINDOWPOS_CENTERED_DISPLAY(0), size.width, size.height, flags);
     if (!window_) fail("cannot open a window");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -90,7 +92,8 @@ void SdlWindow::present(const std::vector<SDL_Rect>& changed) {
         SDL_UpdateTexture(texture_, nullptr, data, stride);
     } else {
         for (const SDL_Rect& r : changed)
-            SDL_UpdateTexture(texture_, &r, data + std::ptrdiff_t(r.y) * stride + std::ptrdiff_t(r.x) * 4, stride);
+            SDL_UpdateTexture(texture_, &r, data + std::ptrdiff_t(r.y) * stride + std::ptrdiff_t(r.x) * 4,
+                              stride);
     }
     uploaded_ = true;
     presentAgain();

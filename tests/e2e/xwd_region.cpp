@@ -31,7 +31,8 @@ struct Dump {
 
 std::uint32_t be32(const std::vector<std::uint8_t>& b, std::size_t field) {
     const std::size_t i = field * 4;
-    return std::uint32_t(b[i]) << 24 | std::uint32_t(b[i + 1]) << 16 | std::uint32_t(b[i + 2]) << 8 | b[i + 3];
+    return std::uint32_t(b[i]) << 24 | std::uint32_t(b[i + 1]) << 16 | std::uint32_t(b[i + 2]) << 8 |
+           b[i + 3];
 }
 
 std::optional<Dump> read(const char* file, std::string& error) {
