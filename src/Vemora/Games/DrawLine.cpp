@@ -1,5 +1,6 @@
 #include "Vemora/Games/DrawLine.h"
 
+#include "Vemora/Common.h"
 #include "stage/Stage.h"
 
 namespace tally::Vemora::Games {
@@ -17,6 +18,9 @@ void DrawLine::StartDraw() {
     auto box = container.lock();
     if (!box) return;
     line = std::make_shared<stage::DrawingNode>();
+    // The line ends under the pointer: it must not take the click meant for
+    // the item there.
+    Common::getInstance().SetMcEnable(line.get(), false);
     box->addChild(line);
     if (stage::Stage* st = box->stage()) {
         // Screen coordinates, used as they stand in the container's drawing.

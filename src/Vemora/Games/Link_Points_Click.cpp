@@ -59,6 +59,9 @@ void Link_Points_Click::StartSegment() {
     x0 = p.x;
     y0 = p.y;
     line = std::make_shared<stage::DrawingNode>();
+    // The segment ends under the pointer: it must not take the click meant
+    // for the next point.
+    Common::getInstance().SetMcEnable(line.get(), false);
     host_->addChild(line);
     tempLineArray.push_back(line);
     moves_.listen(box.get(), stage::events::kMouseMove, guard_, [this] { Follow(); });
