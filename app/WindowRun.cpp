@@ -5,10 +5,10 @@
 #include <iostream>
 #include <memory>
 
-#include "Codes/Registry.h"
 #include "DemoScene.h"
 #include "host/HeadlessHost.h"
 #include "host/SdlHost.h"
+#include "host/StageListener.h"
 #include "media/SdlSound.h"
 #include "media/TextLayout.h"
 #include "module/ClassRegistry.h"
@@ -84,7 +84,6 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         return 2;
     }
 
-    codes::registerClasses(module::ClassRegistry::global());
     media::installTextMeasurer();
 
     const StageSize size = demo ? StageSize{} : stageSizeOf(modulePath, moduleName);
@@ -110,6 +109,7 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         warmFonts();
     });
 
+    host::announceStage(&stage);
     std::shared_ptr<module::Loader> loader;
     if (demo) {
         addDemoScene(stage);
@@ -125,6 +125,7 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
 
     const int code = host->run();
     if (loader) loader->unload();
+    host::announceStage(nullptr);
     sound.stopAll();
     stage.setSoundSystem(nullptr);
     env.post = nullptr;

@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "Codes/Registry.h"
+#include "Vemora/Common.h"
 #include "WindowRun.h"
 #include "host/HeadlessHost.h"
 #include "host/Inspect.h"
 #include "host/Options.h"
+#include "host/StageListener.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -16,9 +18,10 @@ int main(int argc, char** argv) {
     if (auto code = host::earlyExit(parsed, std::cout, std::cerr)) return *code;
     const host::Options& options = parsed.options;
     if (!options.inspect.empty()) return host::runInspect(options);
-    if (options.headless) {
-        codes::registerClasses(module::ClassRegistry::global());
-        return host::runHeadless(options);
-    }
+    // Both hosts run the course's own classes, and the shared service plays
+    // its sounds on the stage that the host runs.
+    codes::registerClasses(module::ClassRegistry::global());
+    host::setStageListener([](stage::Stage* stage) { Vemora::Common::getInstance().setStage(stage); });
+    if (options.headless) return host::runHeadless(options);
     return app::runWindow(options, started);
 }

@@ -1,4 +1,5 @@
 #include "host/HeadlessHost.h"
+#include "host/StageListener.h"
 
 #include <fstream>
 #include <iostream>
@@ -64,6 +65,7 @@ HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugL
     env.post = [weakStage](std::function<void()> fn) {
         if (auto s = weakStage.lock()) s->post(std::move(fn));
     };
+    announceStage(stage_.get());
     loader_ = std::make_shared<module::Loader>();
     stage_->addChild(loader_);
     // The started module is named from the content root (so its sounds are
@@ -76,6 +78,7 @@ HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugL
 HeadlessHost::~HeadlessHost() {
     // The run is over: what unloading stops now prints nothing.
     stage::debuglog::setSink(nullptr);
+    announceStage(nullptr);
     stage_->setSoundSystem(nullptr);
     sound_.reset();
     loader_->unload();
