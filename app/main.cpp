@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     if (!options.inspect.empty()) return host::runInspect(options);
     // Both hosts run the course's own classes, and the shared service plays
     // its sounds on the stage that the host runs.
-    codes::registerClasses(module::ClassRegistry::global());
+    Codes::registerClasses(module::ClassRegistry::global());
     host::setStageListener([](stage::Stage* stage) { Vemora::Common::getInstance().setStage(stage); });
     if (options.headless) return host::runHeadless(options);
     return app::runWindow(options, started);

@@ -3,13 +3,13 @@
 #include "Codes/EngineClasses.h"
 #include "Codes/Example.h"
 
-namespace tally::codes {
+namespace tally::Codes {
 
 void registerClasses(module::ClassRegistry& registry) {
-    Codes::registerEngineClasses(registry);
+    registerEngineClasses(registry);
     registry.add("Codes.Example", [](const module::ClassArgs& args) -> stage::ClipPtr {
         return std::make_shared<Codes::Example>(args.timeline);
     });
 }
 
-}  // namespace tally::codes
+}  // namespace tally::Codes

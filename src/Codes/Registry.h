@@ -4,11 +4,11 @@
 
 #include "module/ClassRegistry.h"
 
-namespace tally::codes {
+namespace tally::Codes {
 
 // The engine's classes (pexa.ButtonBase, Codes.Clock_Main, the clip
 // behaviours), the example controller "Codes.Example", and the course's
 // controllers as they are written.
 void registerClasses(module::ClassRegistry& registry);
 
-}  // namespace tally::codes
+}  // namespace tally::Codes

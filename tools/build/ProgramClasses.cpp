@@ -6,7 +6,7 @@ namespace tally::build {
 
 module::ClassRegistry programClasses() {
     module::ClassRegistry registry;
-    codes::registerClasses(registry);
+    Codes::registerClasses(registry);
     return registry;
 }
 
