@@ -18,6 +18,19 @@ Rect grow(Rect r, double by) {
     return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
 }
 
+// Below this many segments a drawing is tested run by run; above it,
+// through the grid.
+constexpr std::size_t kGridFrom = 256;
+constexpr double kCell = 32;
+constexpr double kMaxCellsPerSegment = 4096;
+// Cells are indexed by 32-bit coordinates; farther points go aside.
+constexpr double kCellLimit = 1e9;
+
+std::uint64_t cellKey(std::int64_t cx, std::int64_t cy) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+           static_cast<std::uint32_t>(cy);
+}
+
 }  // namespace
 
 // --- ShapeNode ------------------------------------------------------------------
@@ -64,6 +77,7 @@ void Graphics::lineTo(double x, double y) {
     Point from = pen_;
     pen_ = {x, y};
     if (styled_) {
+        ++segments_;
         Rect seg{std::min(from.x, x), std::min(from.y, y), std::abs(x - from.x), std::abs(y - from.y)};
         Rect drawn = grow(seg, thickness_ / 2);
         if (!drawn.isEmpty()) bounds_ = bounds_.united(drawn);
@@ -84,6 +98,10 @@ void Graphics::lineTo(double x, double y) {
 void Graphics::clear() {
     commands_.clear();
     runs_.clear();
+    segments_ = 0;
+    cells_.clear();
+    wide_.clear();
+    indexedRun_ = indexedEnd_ = 0;
     runOpen_ = false;
     ++generation_;
     bounds_ = {};
@@ -93,27 +111,72 @@ void Graphics::clear() {
     changed();
 }
 
-bool Graphics::hitsStroke(Point p) const {
-    for (const Run& run : runs_) {
-        if (!run.box.contains(p)) continue;
-        // The segment before `first` starts at the pen position the run
-        // began from: the previous MoveTo or LineTo.
-        Point from{};
-        for (std::size_t k = run.first; k-- > 0;) {
-            if (commands_[k].kind != Command::Kind::LineStyle) {
-                from = {commands_[k].x, commands_[k].y};
-                break;
+Point Graphics::segmentStart(std::size_t command) const {
+    // Where the pen was: the previous MoveTo or LineTo.
+    for (std::size_t k = command; k-- > 0;)
+        if (commands_[k].kind != Command::Kind::LineStyle) return {commands_[k].x, commands_[k].y};
+    return {};
+}
+
+bool Graphics::segmentHits(Point p, std::size_t command, double reach) const {
+    Point from = segmentStart(command);
+    Point to{commands_[command].x, commands_[command].y};
+    Rect seg{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
+             std::abs(to.x - from.x) + 2 * reach, std::abs(to.y - from.y) + 2 * reach};
+    return seg.contains(p) && distanceToSegment(p, from, to) <= reach;
+}
+
+void Graphics::indexSegments() const {
+    for (std::size_t r = indexedRun_; r < runs_.size(); ++r) {
+        const Run& run = runs_[r];
+        for (std::size_t i = r == indexedRun_ ? std::max(run.first, indexedEnd_) : run.first; i < run.last;
+             ++i) {
+            SegmentRef ref{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(r)};
+            const Point from = segmentStart(i);
+            const Point to{commands_[i].x, commands_[i].y};
+            double x0 = std::floor((std::min(from.x, to.x) - run.reach) / kCell);
+            double x1 = std::floor((std::max(from.x, to.x) + run.reach) / kCell);
+            double y0 = std::floor((std::min(from.y, to.y) - run.reach) / kCell);
+            double y1 = std::floor((std::max(from.y, to.y) + run.reach) / kCell);
+            bool inRange = std::abs(x0) < kCellLimit && std::abs(x1) < kCellLimit &&
+                           std::abs(y0) < kCellLimit && std::abs(y1) < kCellLimit;  // false for NaN too
+            if (!inRange || (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerSegment) {
+                wide_.push_back(ref);
+                continue;
+            }
+            // A long slanted segment goes only into the cells it passes near.
+            const double near = run.reach + kCell * std::sqrt(0.5);
+            for (auto cx = static_cast<std::int64_t>(x0); cx <= static_cast<std::int64_t>(x1); ++cx) {
+                for (auto cy = static_cast<std::int64_t>(y0); cy <= static_cast<std::int64_t>(y1); ++cy) {
+                    Point centre{(static_cast<double>(cx) + 0.5) * kCell,
+                                 (static_cast<double>(cy) + 0.5) * kCell};
+                    if (distanceToSegment(centre, from, to) <= near) cells_[cellKey(cx, cy)].push_back(ref);
+                }
             }
         }
-        for (std::size_t i = run.first; i < run.last; ++i) {
-            Point to{commands_[i].x, commands_[i].y};
-            Rect seg{std::min(from.x, to.x) - run.reach, std::min(from.y, to.y) - run.reach,
-                     std::abs(to.x - from.x) + 2 * run.reach, std::abs(to.y - from.y) + 2 * run.reach};
-            if (seg.contains(p) && distanceToSegment(p, from, to) <= run.reach) return true;
-            from = to;
-        }
     }
-    return false;
+    if (!runs_.empty()) {
+        indexedRun_ = runs_.size() - 1;
+        indexedEnd_ = runs_.back().last;
+    }
+}
+
+bool Graphics::hitsStroke(Point p) const {
+    if (segments_ < kGridFrom) {
+        for (const Run& run : runs_) {
+            if (!run.box.contains(p)) continue;
+            for (std::size_t i = run.first; i < run.last; ++i)
+                if (segmentHits(p, i, run.reach)) return true;
+        }
+        return false;
+    }
+    indexSegments();
+    auto hits = [&](const SegmentRef& ref) { return segmentHits(p, ref.command, runs_[ref.run].reach); };
+    if (std::any_of(wide_.begin(), wide_.end(), hits)) return true;
+    double cx = std::floor(p.x / kCell), cy = std::floor(p.y / kCell);
+    if (!(std::abs(cx) < kCellLimit && std::abs(cy) < kCellLimit)) return false;
+    auto cell = cells_.find(cellKey(static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy)));
+    return cell != cells_.end() && std::any_of(cell->second.begin(), cell->second.end(), hits);
 }
 
 DrawingNode::DrawingNode() {

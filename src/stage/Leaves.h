@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "stage/DisplayObject.h"
@@ -49,7 +50,9 @@ public:
     const std::vector<Command>& commands() const { return commands_; }
     std::uint64_t generation() const { return generation_; }
     Rect bounds() const { return bounds_; }
-    // Within half the line thickness of a drawn segment.
+    // Within half the line thickness of a drawn segment. A large drawing is
+    // tested through a grid of its segments, so the cost follows the
+    // segments near the point, not the size of the drawing.
     bool hitsStroke(Point p) const;
 
     // Called on every change (the owning node invalidates itself).
@@ -65,8 +68,23 @@ private:
         Rect box;
         double reach = 0;  // hit distance from the line
     };
+    Point segmentStart(std::size_t command) const;
+    bool segmentHits(Point p, std::size_t command, double reach) const;
+    // Adds the segments drawn since the last call to the grid.
+    void indexSegments() const;
+
     std::vector<Command> commands_;
     std::vector<Run> runs_;
+    std::size_t segments_ = 0;  // drawn segments (styled LineTos)
+    // The grid: segments by the cells of side kCell that their hit area
+    // passes near; segments spanning very many cells (or out of the grid's
+    // range) are kept aside and always tested.
+    struct SegmentRef {
+        std::uint32_t command, run;
+    };
+    mutable std::unordered_map<std::uint64_t, std::vector<SegmentRef>> cells_;
+    mutable std::vector<SegmentRef> wide_;
+    mutable std::size_t indexedRun_ = 0, indexedEnd_ = 0;
     bool runOpen_ = false;
     std::uint64_t generation_ = 0;
     Rect bounds_;
