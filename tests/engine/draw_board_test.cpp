@@ -104,7 +104,7 @@ TEST_F(DrawingBoardTest, AStrokeGainsTheTickPositionAtEachMoveInBlackOfSizeFive)
     stage.pointerMove({165, 160});  // the same segment again adds nothing
     stage.tick();
     stage.pointerMove({170, 170});
-    ASSERT_EQ(commands().size(), 5u);
+    ASSERT_EQ(commands().size(), 4u);
     EXPECT_EQ(commands()[0].kind, Command::Kind::MoveTo);
     EXPECT_EQ((stage::Point{commands()[0].x, commands()[0].y}), (stage::Point{150, 150}));
     EXPECT_EQ(commands()[1].kind, Command::Kind::LineStyle);
@@ -113,12 +113,13 @@ TEST_F(DrawingBoardTest, AStrokeGainsTheTickPositionAtEachMoveInBlackOfSizeFive)
     EXPECT_EQ(commands()[1].alpha, 1);
     EXPECT_EQ((stage::Point{commands()[2].x, commands()[2].y}), (stage::Point{150, 150}))
         << "a dot at the start";
-    EXPECT_EQ((stage::Point{commands()[4].x, commands()[4].y}), (stage::Point{165, 160}));
+    EXPECT_EQ(commands()[3].kind, Command::Kind::LineTo) << "the style in force is not set again";
+    EXPECT_EQ((stage::Point{commands()[3].x, commands()[3].y}), (stage::Point{165, 160}));
     EXPECT_TRUE(game.drawing());
     stage.pointerUp();
     EXPECT_FALSE(game.drawing());
     stage.pointerMove({180, 180});
-    EXPECT_EQ(commands().size(), 5u) << "a release stops the stroke and keeps it";
+    EXPECT_EQ(commands().size(), 4u) << "a release stops the stroke and keeps it";
 }
 
 TEST_F(DrawingBoardTest, StrokesStartOnlyOnADrawnPartOfTheBoard) {

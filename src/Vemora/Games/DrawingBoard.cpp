@@ -10,6 +10,12 @@ namespace tally::Vemora::Games {
 
 namespace {
 constexpr const char* kOwner = "DrawingBoard";
+// The style is set again after this many segments even when it has not
+// changed. The renderer strokes the run under way (from one style to the
+// next) at every frame and keeps finished runs as pixels, so this bounds
+// the work of a frame however long a stroke grows, while long runs keep a
+// full redraw of a busy board cheap.
+constexpr int kRunLength = 64;
 }  // namespace
 
 void DrawingBoard::InitDrawWithTools(stage::DisplayObject* container, int boardIndex, int defaultColorIndex) {
@@ -103,7 +109,9 @@ void DrawingBoard::ClearBoard() {
     if (!strokes_) return;
     stage::Graphics& g = strokes_->graphics();
     g.clear();
+    styled_ = false;
     segmentDrawn_ = false;
+    runSegments_ = 0;
     // A stroke under way goes on from the pen rather than from the corner
     // where a cleared drawing layer puts its pen.
     if (drawing()) g.moveTo(mouseX, mouseY);
@@ -152,6 +160,7 @@ void DrawingBoard::StartStroke() {
     if (!mcBoard_ || !mcBoard_->hitTestPoint({mouseX, mouseY}, true)) return;
     strokes_->graphics().moveTo(mouseX, mouseY);
     segmentDrawn_ = false;
+    runSegments_ = 0;
     growth_.listen(area_.get(), stage::events::kMouseMove, guard_, [this] { GrowStroke(); });
 }
 
@@ -159,14 +168,22 @@ void DrawingBoard::GrowStroke() {
     // The position read at the last tick: until the next tick every move
     // would draw the same segment again, which adds nothing to the picture.
     const stage::Point p{mouseX, mouseY};
-    if (segmentDrawn_ && p == lastPoint_ && crtSize == lastSize_ && crtColor == lastColor_) return;
+    const bool sameStyle = styled_ && crtSize == lastSize_ && crtColor == lastColor_;
+    if (segmentDrawn_ && sameStyle && p == lastPoint_) return;
     stage::Graphics& g = strokes_->graphics();
-    g.lineStyle(crtSize, crtColor, 1);
+    // Setting the style in force again changes nothing drawn; it is set
+    // when it changes, and every kRunLength segments.
+    if (!sameStyle || runSegments_ >= kRunLength) {
+        g.lineStyle(crtSize, crtColor, 1);
+        styled_ = true;
+        lastSize_ = crtSize;
+        lastColor_ = crtColor;
+        runSegments_ = 0;
+    }
     g.lineTo(p.x, p.y);
+    ++runSegments_;
     segmentDrawn_ = true;
     lastPoint_ = p;
-    lastSize_ = crtSize;
-    lastColor_ = crtColor;
 }
 
 void DrawingBoard::StopStroke() {

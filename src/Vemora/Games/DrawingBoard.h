@@ -66,12 +66,15 @@ private:
     std::shared_ptr<stage::DisplayObject> area_;
     std::shared_ptr<stage::DrawingNode> strokes_;
     ListenerSlot growth_;
-    // The style of the last segment, to skip segments that would draw
-    // nothing new.
-    bool segmentDrawn_ = false;
-    stage::Point lastPoint_;
+    // What the stroke node holds: whether a style is set since the last
+    // clear and which, the segments drawn since it was set, and the end of
+    // the last segment of the stroke under way.
+    bool styled_ = false;
     double lastSize_ = 0;
     std::uint32_t lastColor_ = 0;
+    int runSegments_ = 0;
+    bool segmentDrawn_ = false;
+    stage::Point lastPoint_;
     HandlerGuard guard_;
 };
 
