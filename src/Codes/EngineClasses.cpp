@@ -1,6 +1,9 @@
 #include "Codes/EngineClasses.h"
 
 #include "Codes/Clock_Main.h"
+#include "Codes/FixtureActivity.h"
+#include "Codes/Index.h"
+#include "Codes/activities/Controller.h"
 #include "Codes/behaviours/PressHighlight.h"
 #include "Codes/behaviours/StagedReveal.h"
 #include "Codes/behaviours/wrong.h"
@@ -34,6 +37,10 @@ void registerEngineClasses(module::ClassRegistry& registry) {
     registry.add("wrong", plain<wrong>());
     registry.add("Codes.PressHighlight", plain<PressHighlight>());
     registry.add("Codes.StagedReveal", plain<StagedReveal>());
+    registry.add("Codes.Index", plain<Index>());
+    registry.add("Codes.caidan", plain<caidan>());
+    registerActivityClasses(registry);
+    registry.add("Codes.FixtureActivity", FixtureActivity::factory(), FixtureActivity::variants());
 }
 
 }  // namespace tally::Codes

@@ -1,0 +1,177 @@
+#include "Codes/Index.h"
+
+#include <charconv>
+#include <optional>
+
+#include "Vemora/AttachOnce.h"
+#include "Vemora/CustomEvent.h"
+#include "Vemora/MenuBase.h"
+#include "stage/Leaves.h"
+#include "stage/Stage.h"
+
+namespace tally::Codes {
+
+namespace {
+
+// The decimal number after the first `prefixLength` characters of a name.
+std::optional<int> indexAfter(const std::string& name, std::size_t prefixLength) {
+    if (name.size() <= prefixLength) return std::nullopt;
+    int value = 0;
+    const char* first = name.data() + prefixLength;
+    const char* last = name.data() + name.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+Index::Index(std::shared_ptr<const stage::Timeline> timeline)
+    : stage::Clip(std::move(timeline)), common(Vemora::Common::getInstance()) {
+    Vemora::whenFirstOnStage(*this, [this] { init(); });
+}
+
+template <class Fn>
+stage::Listener Index::withSelf(Fn fn) {
+    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    return [weakSelf, fn](stage::Event& e) {
+        if (auto me = std::static_pointer_cast<Index>(weakSelf.lock())) fn(*me, e);
+    };
+}
+
+stage::Clip* Index::clipNamed(const std::string& name) const {
+    return dynamic_cast<stage::Clip*>(childByName(name).get());
+}
+
+void Index::init() {
+    if (stage::Stage* st = stage()) st->requestFullScreen(true);
+    ConfigPath();
+    ConfigMenu();
+    InitUI();
+    InitEvent();
+    PlayAnime();
+    SetLogo(false);
+}
+
+void Index::ConfigPath() {
+    lesDir = "Volume" + std::to_string(crtVolume) + "/lession";
+    std::string volume = lesDir;
+    volume.erase(volume.find("lession"), std::string("lession").size());
+    common.contentDir = volume;
+}
+
+void Index::ConfigMenu() {
+    if (stage::Clip* anime = clipNamed("mcAnime")) {
+        for (int page = 0; page < pageCount; ++page) {
+            auto holder = anime->childByName("mc" + std::to_string(page));
+            auto caption = holder ? holder->childByName("mc") : nullptr;
+            auto* txt =
+                caption ? dynamic_cast<stage::TextField*>(caption->childByName("txt").get()) : nullptr;
+            if (txt) txt->setText(std::to_string(crtVolume) + "-" + std::to_string(page + 1));
+        }
+    }
+    if (stage::Clip* menu = clipNamed("mcMenu")) menu->gotoAndStop(crtVolume);
+}
+
+void Index::InitUI() {
+    btnLes.clear();
+    for (int i = 0; i < lessonsPerPage; ++i) {
+        stage::NodePtr btn = childByName("btn" + std::to_string(i));
+        if (!btn) continue;
+        btnLes.push_back(btn);
+        btn->addEventListener(stage::events::kClick, withSelf([](Index& me, stage::Event& e) {
+                                  me.onLessonButton(e.currentTarget()->name());
+                              }));
+    }
+    btnPages.clear();
+    for (int p = 0; p < pageCount; ++p) {
+        stage::NodePtr btn = childByName("btnPage" + std::to_string(p));
+        if (!btn) continue;
+        btnPages.push_back(btn);
+        btn->addEventListener(stage::events::kClick, withSelf([](Index& me, stage::Event& e) {
+                                  me.onPageButton(e.currentTarget()->name());
+                              }));
+    }
+    if (auto exit = childByName("btnExit")) {
+        exit->addEventListener(stage::events::kClick, withSelf([](Index& me, stage::Event&) {
+                                   if (stage::Stage* st = me.stage()) st->requestQuit();
+                               }));
+    }
+}
+
+void Index::InitEvent() {
+    using Vemora::CustomEvent;
+    addEventListener(CustomEvent::ReturnToHome, withSelf([](Index& me, stage::Event&) {
+                         me.UnloadMenu();
+                         me.SetLogo(false);
+                     }));
+    addEventListener(CustomEvent::ShowLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(true); }));
+    addEventListener(CustomEvent::HideLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(false); }));
+}
+
+void Index::PlayAnime() {
+    stage::Clip* anime = clipNamed("mcAnime");
+    // The start animation waits on its first frame under the cover and
+    // holds its last frame once it has run.
+    if (anime) {
+        anime->gotoAndStop(1);
+        anime->setFrameAction(anime->totalFrames(), [anime] { anime->stop(); });
+    }
+    if (auto cover = childByName("mcIntro")) cover->setVisible(true);
+    stage::Stage* st = stage();
+    if (st == nullptr) return;
+    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    st->startTimer(
+        coverMs,
+        [weakSelf] {
+            auto me = std::static_pointer_cast<Index>(weakSelf.lock());
+            if (!me) return;
+            if (auto cover = me->childByName("mcIntro")) cover->setVisible(false);
+            if (stage::Clip* a = me->clipNamed("mcAnime")) a->gotoAndPlay(2);
+        },
+        scope());
+}
+
+void Index::onLessonButton(const std::string& name) {
+    std::optional<int> i = indexAfter(name, 3);
+    if (!i) return;
+    LoadMenu(static_cast<unsigned>(*i + lessonsPerPage * crtPage + 1));
+}
+
+void Index::onPageButton(const std::string& name) {
+    std::optional<int> p = indexAfter(name, 7);
+    if (!p) return;
+    crtPage = *p;
+    if (stage::Clip* menu = clipNamed("mcMenu")) menu->gotoAndStop(pageFrame(crtPage));
+    common.mainDir = lesDir + "1/";
+    common.PlayDJ();
+}
+
+std::string Index::menuPath(unsigned index) const {
+    return lesDir + std::to_string(index) + "/caidan" + module::kModuleSuffix;
+}
+
+void Index::LoadMenu(unsigned index) {
+    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    ldMenu = common.LoadSwf(menuPath(index), childByName("lesContainer").get(),
+                            [weakSelf](const stage::ClipPtr& menuRoot) {
+                                auto me = std::static_pointer_cast<Index>(weakSelf.lock());
+                                if (!me) return;
+                                auto menu = std::make_shared<Vemora::MenuBase>();
+                                menu->InitGame(menuRoot->childByName("container"));
+                                me->SetLogo(true);
+                            });
+    common.mainDir = lesDir + std::to_string(index) + "/";
+}
+
+void Index::UnloadMenu() {
+    common.UnloadSwf(ldMenu);
+    common.ClearMcChildren(childByName("lesContainer").get());
+    common.PlayDJ();
+}
+
+void Index::SetLogo(bool visible) {
+    if (auto logo = childByName("mcLogo")) logo->setVisible(visible);
+}
+
+}  // namespace tally::Codes

@@ -1,0 +1,118 @@
+#include "Vemora/MenuBase.h"
+
+#include "Vemora/CustomEvent.h"
+#include "Vemora/MsgEvent.h"
+#include "module/ModuleData.h"
+#include "stage/Services.h"
+
+namespace tally::Vemora {
+
+MenuBase::MenuBase() : Base(nullptr) {}
+
+stage::DisplayObject* MenuBase::root() const {
+    auto box = container_.lock();
+    return box ? box->parent() : nullptr;
+}
+
+stage::DisplayObject* MenuBase::host() const {
+    auto box = container_.lock();
+    return box ? box->childByName("host").get() : nullptr;
+}
+
+void MenuBase::InitGame(const stage::NodePtr& container) {
+    if (!container) return;
+    container_ = container;
+    crtLes = Common::lbCaidan;
+    InitUI();
+    InitEvents();
+    PlayIntro(true);
+}
+
+void MenuBase::InitUI() {
+    stage::DisplayObject* menu = root();
+    auto me = std::static_pointer_cast<MenuBase>(shared_from_this());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        stage::NodePtr entry = menu ? menu->childByName("a" + std::to_string(i + 1)) : nullptr;
+        btns_[i] = entry;
+        if (!entry) continue;
+        entry->fields().set("path", std::string(paths[i]));
+        entry->fields().set("index", static_cast<int>(i));
+        entry->addEventListener(stage::events::kClick,
+                                [me](stage::Event& e) { me->onEntry(*e.currentTarget()); });
+    }
+    if (auto box = container_.lock()) box->setVisible(false);
+}
+
+void MenuBase::InitEvents() {
+    stage::DisplayObject* menu = root();
+    if (menu == nullptr) return;
+    auto me = std::static_pointer_cast<MenuBase>(shared_from_this());
+    menu->addEventListener(CustomEvent::ReturnToIndexEvent, [me](stage::Event&) { me->onReturnToIndex(); });
+    menu->addEventListener(CustomEvent::LoadSwf, [me](stage::Event& e) {
+        if (auto* msg = dynamic_cast<MsgEvent*>(&e)) me->onLoadRequest(msg->param().url);
+    });
+    if (auto back = menu->childByName("btnBack")) {
+        back->addEventListener(stage::events::kClick, [me](stage::Event&) {
+            if (stage::DisplayObject* r = me->root()) {
+                stage::Event home(CustomEvent::ReturnToHome, true);
+                r->dispatchEvent(home);
+            }
+        });
+    }
+    if (auto objectives = menu->childByName("mubiao")) {
+        objectives->addEventListener(stage::events::kClick,
+                                     [me](stage::Event&) { me->common.PlayMuBiao(true); });
+    }
+}
+
+void MenuBase::onEntry(stage::DisplayObject& entry) {
+    const std::string url = common.mainDir + entry.fields().get<std::string>("path");
+    stage::debuglog::write(url);
+    Load(url);
+    const int index = entry.fields().get<int>("index");
+    ShowLogo(index == 0 || index == 1);
+}
+
+void MenuBase::onReturnToIndex() {
+    common.UnloadSwf();
+    stopAllSounds();
+    PlayDJ();
+    if (auto box = container_.lock()) box->setVisible(false);
+    ShowLogo(true);
+}
+
+void MenuBase::onLoadRequest(const std::string& url) {
+    stopAllSounds();
+    Load(common.mainDir + url);
+    ShowLogo(false);
+    // The first exploration keeps the logo, as when it is entered from the menu.
+    if (url.find("tanmi1") != std::string::npos) ShowLogo(true);
+}
+
+void MenuBase::Load(const std::string& url) {
+    std::weak_ptr<MenuBase> weakSelf = std::static_pointer_cast<MenuBase>(shared_from_this());
+    common.LoadSwf(url + module::kModuleSuffix, host(), [weakSelf](const stage::ClipPtr& activity) {
+        auto me = weakSelf.lock();
+        auto container = me ? me->container_.lock() : nullptr;
+        if (!container) return;
+        container->setVisible(true);
+        stage::DisplayObject* area = me->host();
+        if (area == nullptr) return;
+        me->common.ClearMcChildren(area);
+        area->addChild(activity);
+    });
+}
+
+void MenuBase::ShowLogo(bool show) {
+    if (stage::DisplayObject* r = root()) {
+        stage::Event e(show ? CustomEvent::ShowLogo : CustomEvent::HideLogo, true);
+        r->dispatchEvent(e);
+    }
+}
+
+void MenuBase::stopAllSounds() {
+    stage::Stage* st = common.stage();
+    if (st != nullptr && st->soundSystem() != nullptr) st->soundSystem()->stopAll();
+}
+
+}  // namespace tally::Vemora
