@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "build/ModuleImports.h"
 #include "build/ModuleSource.h"
 #include "build/SoundMaker.h"
 #include "module/ModuleWriter.h"
@@ -55,8 +56,11 @@ std::string BuildSummary::line(const fs::path& outputDir) const {
     auto plural = [](int n, const char* word) {
         return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
     };
+    const std::string libs =
+        libraries ? std::to_string(libraries) + (libraries == 1 ? " library" : " libraries") + " checked, "
+                  : "";
     std::string s = "tally-build: " + plural(modules, "module") + " (" + std::to_string(modulesBuilt) +
-                    " built, " + std::to_string(modulesUpToDate) + " up to date), " +
+                    " built, " + std::to_string(modulesUpToDate) + " up to date), " + libs +
                     plural(soundFiles, "sound file") + ", " + std::to_string(soundsMade) + " sounds made, " +
                     std::to_string(soundsCached) + " from cache, " + plural(errors, "error") + ", " +
                     plural(warnings, "warning");
@@ -74,6 +78,8 @@ std::optional<module::ModuleData> compileModuleFile(const fs::path& source, Comp
     const int before = diag.errorCount();
     ModuleSource parsed = parseModuleSource(text, source, shown, diag);
     if (diag.errorCount() > before) return std::nullopt;
+    LibraryCache libraries;
+    if (!linkImports(parsed, libraries, diag).ok) return std::nullopt;
     return compileModule(parsed, context, diag);
 }
 
@@ -85,6 +91,7 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
     module::ClassRegistry fallback;
     const module::ClassRegistry& classes = options.classes ? *options.classes : fallback;
     CompileContext context{classes, required, sounds};
+    LibraryCache libraries;
     std::string tableText;
     readFileText(options.requiredTable, tableText);
 
@@ -111,7 +118,6 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
         const std::string ext = file.extension().string();
         const std::string shown = displayPath(file);
         if (ext == kSourceSuffix) {
-            ++summary.modules;
             fs::path out = options.outputDir / rel;
             out.replace_extension(module::kModuleSuffix);
             fs::path stampFile = cache / "modules" / rel;
@@ -119,14 +125,22 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
 
             std::string text;
             if (!readFileText(file, text)) {
+                ++summary.modules;
                 diag.error(shown, 0, "cannot read the module source");
                 continue;
             }
             const int before = diag.errorCount();
             ModuleSource parsed = parseModuleSource(text, file, shown, diag);
+            // A library is checked whole but written nowhere: the modules
+            // that import it carry what they use of it.
+            ++(parsed.isLibrary ? summary.libraries : summary.modules);
             if (diag.errorCount() > before) continue;
+            const LinkResult linked = linkImports(parsed, libraries, diag);
+            if (!linked.ok) continue;
             std::string stampText =
-                "module 1\n" + builderIdentity() + "\n" + classesText(classes) + tableText + "\n" + text;
+                "module 2\n" + builderIdentity() + "\n" + classesText(classes) + tableText + "\n" + text;
+            for (const Library* lib : linked.libraries)
+                stampText += "\nimport " + lib->file.string() + "\n" + lib->text;
             for (const auto& input : parsed.inputs()) {
                 std::string bytes;
                 stampText +=
@@ -134,12 +148,17 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             }
             const std::string stamp = contentHash(stampText) + " " + std::to_string(stampText.size()) + "\n";
             std::string oldStamp;
-            if (fs::exists(out) && readFileText(stampFile, oldStamp) && oldStamp == stamp) {
-                ++summary.modulesUpToDate;
+            if ((parsed.isLibrary || fs::exists(out)) && readFileText(stampFile, oldStamp) &&
+                oldStamp == stamp) {
+                ++(parsed.isLibrary ? summary.librariesUpToDate : summary.modulesUpToDate);
                 continue;
             }
             auto data = compileModule(parsed, context, diag);
             if (!data) continue;
+            if (parsed.isLibrary) {
+                writeFileAtomically(stampFile, stamp.data(), stamp.size());
+                continue;
+            }
             if (!writeIfChanged(out, module::writeModule(*data))) {
                 diag.error(displayPath(out), 0, "cannot write the module file");
                 continue;

@@ -2,6 +2,7 @@
 //   *.tsrc                      -> the same path with the module suffix (.tmod)
 //   Sounds/*.say, Sounds/*.sfx  -> Sounds/*.mp3 (narration, effects)
 //   Sounds/*.mp3                -> copied
+//   library sources (.tsrc with a `library` line) are checked, not written
 // keeping the folder layout (Volume6/lession1/...). A module whose source,
 // inputs, class table and builder are unchanged since its last build is not
 // compiled again; sounds come from the sound cache unless their recipe
@@ -32,6 +33,8 @@ struct BuildSummary {
     int modules = 0;
     int modulesBuilt = 0;
     int modulesUpToDate = 0;
+    int libraries = 0;          // library sources checked (they write no module)
+    int librariesUpToDate = 0;  // of those, unchanged since their last check
     int soundFiles = 0;    // sounds written as files of the content root
     int soundsMade = 0;    // sounds made by the tools in this run
     int soundsCached = 0;  // sounds taken from the cache
@@ -42,7 +45,7 @@ struct BuildSummary {
 
 BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag);
 
-// Parses and compiles one module source file.
+// Parses one module source file, links its imports and compiles it.
 std::optional<module::ModuleData> compileModuleFile(const std::filesystem::path& source,
                                                     CompileContext& context, Diagnostics& diag);
 

@@ -108,12 +108,14 @@ public:
     std::optional<module::ModuleData> run();
 
 private:
-    void error(int line, const std::string& m) { diag_.error(src_.displayName, line, m); }
-    void warning(int line, const std::string& m) { diag_.warning(src_.displayName, line, m); }
+    void error(FileIndex file, int line, const std::string& m) { diag_.error(src_.fileOf(file), line, m); }
+    void warning(FileIndex file, int line, const std::string& m) {
+        diag_.warning(src_.fileOf(file), line, m);
+    }
 
     // Registers a declared name of one kind; false (and an error) when taken.
     bool declare(std::map<std::string, std::uint32_t>& names, const std::string& name, std::uint32_t index,
-                 int line, const char* what);
+                 FileIndex file, int line, const char* what);
     void arts();
     void images();
     void texts();
@@ -134,32 +136,33 @@ private:
 };
 
 bool Compiler::declare(std::map<std::string, std::uint32_t>& names, const std::string& name,
-                       std::uint32_t index, int line, const char* what) {
+                       std::uint32_t index, FileIndex file, int line, const char* what) {
     if (names.emplace(name, index).second) return true;
-    error(line, std::string(what) + " '" + name + "' is declared twice");
+    error(file, line, std::string(what) + " '" + name + "' is declared twice");
     return false;
 }
 
 void Compiler::arts() {
     for (const auto& a : src_.arts) {
         if (!fs::is_regular_file(a.file)) {
-            error(a.line, "art file " + displayPath(a.file) + " not found");
+            error(a.fileIndex, a.line, "art file " + displayPath(a.file) + " not found");
             continue;
         }
         auto art = importSvgFile(a.file, diag_);
         if (!art) continue;
         if (a.origin == ArtSource::Origin::Center) {
             if (art->width <= 0 || art->height <= 0) {
-                error(a.line, "origin=center needs an SVG with a size (width and height or a viewBox)");
+                error(a.fileIndex, a.line,
+                      "origin=center needs an SVG with a size (width and height or a viewBox)");
                 continue;
             }
             transformPaths(art->paths, stage::Matrix::translation(-art->width / 2, -art->height / 2));
         } else if (a.origin == ArtSource::Origin::Point) {
             transformPaths(art->paths, stage::Matrix::translation(-a.originX, -a.originY));
         }
-        if (art->paths.empty()) warning(a.line, "art " + displayPath(a.file) + " draws nothing");
+        if (art->paths.empty()) warning(a.fileIndex, a.line, "art " + displayPath(a.file) + " draws nothing");
         const auto index = static_cast<std::uint32_t>(data_.shapes.size());
-        if (declare(artIds_, a.name, index, a.line, "art"))
+        if (declare(artIds_, a.name, index, a.fileIndex, a.line, "art"))
             data_.shapes.push_back(std::make_shared<const stage::VectorShape>(std::move(art->paths)));
     }
 }
@@ -169,11 +172,11 @@ void Compiler::images() {
         std::string problem;
         auto image = readPng(i.file, i.name, problem);
         if (!image) {
-            error(i.line, "image " + displayPath(i.file) + ": " + problem);
+            error(i.fileIndex, i.line, "image " + displayPath(i.file) + ": " + problem);
             continue;
         }
         const auto index = static_cast<std::uint32_t>(data_.images.size());
-        if (declare(imageIds_, i.name, index, i.line, "image"))
+        if (declare(imageIds_, i.name, index, i.fileIndex, i.line, "image"))
             data_.images.push_back(std::make_shared<const stage::ImageData>(std::move(*image)));
     }
 }
@@ -181,7 +184,7 @@ void Compiler::images() {
 void Compiler::texts() {
     for (const auto& t : src_.texts) {
         const auto index = static_cast<std::uint32_t>(data_.texts.size());
-        if (declare(textIds_, t.name, index, t.line, "text")) data_.texts.push_back(t.def);
+        if (declare(textIds_, t.name, index, t.fileIndex, t.line, "text")) data_.texts.push_back(t.def);
     }
 }
 
@@ -189,22 +192,23 @@ void Compiler::sounds() {
     for (const auto& s : src_.sounds) {
         std::optional<MadeSound> made;
         if (s.kind == SoundSource::Kind::Speak) {
-            made = ctx_.sounds.narration(Narration{s.text}, src_.displayName, s.line, diag_);
+            made = ctx_.sounds.narration(Narration{s.text}, src_.fileOf(s.fileIndex), s.line, diag_);
         } else if (!fs::is_regular_file(s.file)) {
-            error(s.line, "sound file " + displayPath(s.file) + " not found");
+            error(s.fileIndex, s.line, "sound file " + displayPath(s.file) + " not found");
         } else {
-            made = ctx_.sounds.fromFile(s.file, src_.displayName, s.line, diag_);
+            made = ctx_.sounds.fromFile(s.file, src_.fileOf(s.fileIndex), s.line, diag_);
         }
         if (!made) continue;
         const auto index = static_cast<std::uint32_t>(data_.sounds.size());
-        if (declare(soundIds_, s.name, index, s.line, "sound"))
+        if (declare(soundIds_, s.name, index, s.fileIndex, s.line, "sound"))
             data_.sounds.push_back({s.name, std::move(made->mp3), made->durationMs});
     }
 }
 
 void Compiler::symbols() {
     for (const auto& s : src_.symbols)
-        declare(symbolIds_, s.name, static_cast<std::uint32_t>(symbolIds_.size()), s.line, "symbol");
+        declare(symbolIds_, s.name, static_cast<std::uint32_t>(symbolIds_.size()), s.fileIndex, s.line,
+                "symbol");
     data_.symbols.resize(symbolIds_.size());
     std::set<std::string> done;
     for (const auto& s : src_.symbols) {
@@ -239,13 +243,14 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     for (size_t i = 0; i < labels.size(); ++i) {
         const auto& l = labels[i];
         if (l.frame > count) {
-            error(l.line, "label '" + l.name + "' is on frame " + std::to_string(l.frame) +
-                              " of a symbol with " + std::to_string(count) + " frames");
+            error(s.fileIndex, l.line,
+                  "label '" + l.name + "' is on frame " + std::to_string(l.frame) + " of a symbol with " +
+                      std::to_string(count) + " frames");
             continue;
         }
         int last = i + 1 < labels.size() ? std::max(l.frame, labels[i + 1].frame - 1) : count;
         if (!spans.emplace(l.name, FrameRange{l.frame, last}).second) {
-            error(l.line, "label '" + l.name + "' is given twice");
+            error(s.fileIndex, l.line, "label '" + l.name + "' is given twice");
             continue;
         }
         out.labels.emplace_back(l.name, l.frame);
@@ -253,14 +258,15 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     auto frameOf = [&](const std::string& spec, bool asEnd, int line) -> std::optional<int> {
         if (auto v = parseInteger(spec)) {
             if (*v < 1 || *v > count) {
-                error(line, "frame " + spec + " is outside 1 .. " + std::to_string(count));
+                error(s.fileIndex, line, "frame " + spec + " is outside 1 .. " + std::to_string(count));
                 return std::nullopt;
             }
             return v;
         }
         auto it = spans.find(spec);
         if (it == spans.end()) {
-            error(line, isIdentifier(spec) ? "unknown label '" + spec + "'" : "bad frame '" + spec + "'");
+            error(s.fileIndex, line,
+                  isIdentifier(spec) ? "unknown label '" + spec + "'" : "bad frame '" + spec + "'");
             return std::nullopt;
         }
         return asEnd ? it->second.last : it->second.first;
@@ -278,7 +284,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         auto b = frameOf(spec.substr(dash + 1), true, line);
         if (!a || !b) return std::nullopt;
         if (*b < *a) {
-            error(line, "frame range " + spec + " runs backwards");
+            error(s.fileIndex, line, "frame range " + spec + " runs backwards");
             return std::nullopt;
         }
         return FrameRange{*a, *b};
@@ -312,7 +318,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         }
         auto it = ids->find(p.ref);
         if (it == ids->end()) {
-            error(p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
+            error(s.fileIndex, p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
             continue;
         }
         if (!range) continue;
@@ -335,12 +341,14 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
             if (inst.place->name == k.instance && inst.range.first <= *f && *f <= inst.range.last)
                 owner = &inst;
         if (!owner) {
-            error(k.line, "no place line puts '" + k.instance + "' on frame " + std::to_string(*f));
+            error(s.fileIndex, k.line,
+                  "no place line puts '" + k.instance + "' on frame " + std::to_string(*f));
             continue;
         }
         for (const auto& [frame, other] : owner->keys)
             if (frame == *f)
-                error(k.line, "a second key for '" + k.instance + "' on frame " + std::to_string(*f));
+                error(s.fileIndex, k.line,
+                      "a second key for '" + k.instance + "' on frame " + std::to_string(*f));
         owner->keys.emplace_back(*f, &k);
     }
 
@@ -376,7 +384,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
             if (!p.name.empty())
                 for (const auto& other : frame.placements)
                     if (other.name == p.name) {
-                        error(inst.place->line,
+                        error(s.fileIndex, inst.place->line,
                               "two instances named '" + p.name + "' on frame " + std::to_string(f));
                         break;
                     }
@@ -388,7 +396,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         auto it = soundIds_.find(play.sound);
         auto f = frameOf(play.frame, false, play.line);
         if (it == soundIds_.end()) {
-            error(play.line, "unknown sound '" + play.sound + "'");
+            error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
             continue;
         }
         played_.insert(it->second);
@@ -399,13 +407,13 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
 void Compiler::checkClasses() {
     for (const auto& s : src_.symbols)
         if (!ctx_.classes.knows(s.className))
-            error(s.line, "unknown class '" + s.className + "' of symbol '" + s.name + "'");
+            error(s.fileIndex, s.line, "unknown class '" + s.className + "' of symbol '" + s.name + "'");
     if (src_.root.empty()) return;
     const SymbolSource* root = nullptr;
     for (const auto& s : src_.symbols)
         if (s.name == src_.root) root = &s;
     if (!root) {
-        error(src_.rootLine, "unknown root symbol '" + src_.root + "'");
+        error(0, src_.rootLine, "unknown root symbol '" + src_.root + "'");
         return;
     }
     if (src_.variant.empty() || !ctx_.classes.knows(root->className)) return;
@@ -413,8 +421,9 @@ void Compiler::checkClasses() {
     if (std::find(variants.begin(), variants.end(), src_.variant) != variants.end()) return;
     std::string known;
     for (const auto& v : variants) known += (known.empty() ? "" : ", ") + v;
-    error(src_.variantLine, "class '" + root->className + "' has no variant '" + src_.variant + "'" +
-                                (known.empty() ? " (it has none)" : " (known: " + known + ")"));
+    error(0, src_.variantLine,
+          "class '" + root->className + "' has no variant '" + src_.variant + "'" +
+              (known.empty() ? " (it has none)" : " (known: " + known + ")"));
 }
 
 void Compiler::checkRequiredChildren() {
@@ -426,9 +435,10 @@ void Compiler::checkRequiredChildren() {
             for (const auto& path : row->children) {
                 const bool found = hasChildPath(data_, idIt->second, path);
                 if (!found)
-                    error(s.line, "symbol '" + s.name + "' of class " + s.className + " has no child '" +
-                                      path + "' on its first frame (required by " + row->file + ":" +
-                                      std::to_string(row->line) + ")");
+                    error(s.fileIndex, s.line,
+                          "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +
+                              "' on its first frame (required by " + row->file + ":" +
+                              std::to_string(row->line) + ")");
             }
         }
     }
@@ -440,7 +450,7 @@ void Compiler::reportUnused() {
             auto ids = kind == Kind::Shape ? &artIds_ : kind == Kind::Text ? &textIds_ : &imageIds_;
             auto it = ids->find(d.name);
             if (it != ids->end() && !placed_.count({kind, it->second}))
-                warning(d.line, std::string(what) + " '" + d.name + "' is never placed");
+                warning(d.fileIndex, d.line, std::string(what) + " '" + d.name + "' is never placed");
         }
     };
     unused(src_.arts, Kind::Shape, "art");
@@ -448,7 +458,7 @@ void Compiler::reportUnused() {
     unused(src_.images, Kind::Image, "image");
     for (const auto& s : src_.sounds)
         if (auto it = soundIds_.find(s.name); it != soundIds_.end() && !played_.count(it->second))
-            warning(s.line, "sound '" + s.name + "' is never played");
+            warning(s.fileIndex, s.line, "sound '" + s.name + "' is never played");
 }
 
 std::optional<module::ModuleData> Compiler::run() {
@@ -466,10 +476,17 @@ std::optional<module::ModuleData> Compiler::run() {
     checkClasses();
     if (diag_.errorCount() > errorsBefore) return std::nullopt;
     checkRequiredChildren();
-    reportUnused();
+    // A library's declarations are there for the modules that import it.
+    if (!src_.isLibrary) reportUnused();
     if (diag_.errorCount() > errorsBefore) return std::nullopt;
+    // A library has no root of its own: its first symbol stands in for the
+    // consistency check.
+    if (src_.isLibrary) {
+        if (data_.symbols.empty()) return std::move(data_);
+        data_.rootSymbol = data_.symbols.front().name;
+    }
     if (std::string problem = module::validateModule(data_); !problem.empty()) {
-        error(0, "the module is not consistent: " + problem);
+        error(0, 0, "the module is not consistent: " + problem);
         return std::nullopt;
     }
     return std::move(data_);

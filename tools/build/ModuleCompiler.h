@@ -21,6 +21,8 @@ struct CompileContext {
 };
 
 // Nothing when any error was reported; every fault found is reported.
+// The source's imports must be linked in first (linkImports). A library
+// compiles to a module without a root: the check of all it declares.
 std::optional<module::ModuleData> compileModule(const ModuleSource& source, CompileContext& context,
                                                 Diagnostics& diag);
 

@@ -48,8 +48,13 @@ struct PlaySource {
     std::string frame = "1";
 };
 
+// Which file a declaration comes from: an index into ModuleSource::files
+// (0: the module itself, else one of its libraries).
+using FileIndex = int;
+
 struct SymbolSource {
     int line = 0;
+    FileIndex fileIndex = 0;
     std::string name;
     std::string className = "Clip";
     std::optional<int> frames;  // else the last frame any line of the block names
@@ -61,6 +66,7 @@ struct SymbolSource {
 
 struct ArtSource {
     int line = 0;
+    FileIndex fileIndex = 0;
     std::string name;
     std::filesystem::path file;  // resolved against the source's folder
     enum class Origin { TopLeft, Center, Point } origin = Origin::TopLeft;
@@ -69,27 +75,42 @@ struct ArtSource {
 
 struct ImageSource {
     int line = 0;
+    FileIndex fileIndex = 0;
     std::string name;
     std::filesystem::path file;
 };
 
 struct TextSource {
     int line = 0;
+    FileIndex fileIndex = 0;
     std::string name;
     module::TextDef def;
 };
 
 struct SoundSource {
     int line = 0;
+    FileIndex fileIndex = 0;
     std::string name;
     enum class Kind { Script, Speak, Effect, Mp3 } kind = Kind::Script;
     std::filesystem::path file;  // Script, Effect, Mp3
     std::string text;            // Speak: the words themselves
 };
 
+struct ImportSource {
+    int line = 0;
+    std::filesystem::path file;  // resolved against the source's folder
+};
+
 struct ModuleSource {
     std::filesystem::path file;
     std::string displayName;  // what messages call the file
+    // A library (a `library` line) has no root; modules import its declarations.
+    bool isLibrary = false;
+    int libraryLine = 0;
+    std::vector<ImportSource> imports;
+    // What messages call the file of each FileIndex: [0] is displayName,
+    // the libraries whose declarations were linked in follow.
+    std::vector<std::string> files;
     std::string root;
     int rootLine = 0;
     std::string variant;
@@ -102,8 +123,9 @@ struct ModuleSource {
     std::vector<SoundSource> sounds;
     std::vector<SymbolSource> symbols;
 
-    // Every file the module is made from besides the source itself.
+    // Every file the module is made from besides the sources themselves.
     std::vector<std::filesystem::path> inputs() const;
+    const std::string& fileOf(FileIndex index) const;
 };
 
 // Faults are reported against `displayName`; parsing goes on after each so

@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "build/ModuleSource.h"
@@ -30,8 +31,8 @@ private:
 
     ModuleSource& out_;
     Diagnostics& diag_;
-    std::optional<size_t> open_;  // index of the open symbol block
-    std::set<std::string> seenTop_;
+    std::optional<size_t> open_;          // index of the open symbol block
+    std::map<std::string, int> seenTop_;  // statements given once, and their lines
 };
 
 bool Parser::expectWords(const SourceLine& line, size_t count, const char* form) {
@@ -74,7 +75,7 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
     const std::string& kw = line.words.empty() ? std::string() : line.words[0];
     const int n = line.number;
     auto once = [&] {
-        if (seenTop_.insert(kw).second) return true;
+        if (seenTop_.emplace(kw, n).second) return true;
         error(n, "'" + kw + "' given twice");
         return false;
     };
@@ -98,11 +99,23 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
             return error(n, "bad stage size '" + line.words[1] + " " + line.words[2] + "'");
         out_.width = *w;
         out_.height = *h;
+    } else if (kw == "library") {
+        if (!expectWords(line, 1, "library") || !once()) return;
+        out_.isLibrary = true;
+        out_.libraryLine = n;
+    } else if (kw == "import") {
+        if (!expectWords(line, 2, "import FILE.tsrc")) return;
+        ImportSource im{n, resolve(line.words[1])};
+        for (const auto& earlier : out_.imports)
+            if (earlier.file.lexically_normal() == im.file.lexically_normal())
+                return error(n, "'" + line.words[1] + "' is imported twice (first at line " +
+                                    std::to_string(earlier.line) + ")");
+        out_.imports.push_back(std::move(im));
     } else if (kw == "art") {
         if (!expectWords(line, 3, "art NAME FILE.svg [origin=topleft|center|X,Y]") ||
             !checkName(line, line.words[1], "art"))
             return;
-        ArtSource a{n, line.words[1], resolve(line.words[2])};
+        ArtSource a{n, 0, line.words[1], resolve(line.words[2])};
         if (auto o = r.text("origin")) {
             const auto comma = o->find(',');
             const auto x = comma == std::string::npos ? std::nullopt : parseDecimal(o->substr(0, comma));
@@ -122,12 +135,12 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         out_.arts.push_back(std::move(a));
     } else if (kw == "image") {
         if (!expectWords(line, 3, "image NAME FILE.png") || !checkName(line, line.words[1], "image")) return;
-        out_.images.push_back({n, line.words[1], resolve(line.words[2])});
+        out_.images.push_back({n, 0, line.words[1], resolve(line.words[2])});
     } else if (kw == "text") {
         if (!expectWords(line, 3, "text NAME \"TEXT\" [size= color= bold= align= box=WxH font=]") ||
             !checkName(line, line.words[1], "text"))
             return;
-        TextSource t{n, line.words[1], {}};
+        TextSource t{n, 0, line.words[1], {}};
         t.def.text = line.words[2];
         if (auto v = r.number("size", 1, 1000)) t.def.style.size = *v;
         if (auto v = r.color("color")) t.def.style.rgb = *v;
@@ -267,18 +280,30 @@ void Parser::inSymbol(const SourceLine& line, LineReader& r) {
 
 void Parser::finish() {
     if (open_) error(out_.symbols[*open_].line, "symbol '" + out_.symbols[*open_].name + "' has no 'end'");
-    if (out_.root.empty()) diag_.error(file(), 0, "no 'root SYMBOL' line");
+    if (!out_.isLibrary) {
+        if (out_.root.empty()) diag_.error(file(), 0, "no 'root SYMBOL' line");
+        return;
+    }
+    // The module that imports a library decides these.
+    for (const char* kw : {"root", "variant", "rate", "stage"})
+        if (auto it = seenTop_.find(kw); it != seenTop_.end())
+            error(it->second, std::string("a library has no '") + kw + "' (the importing module gives it)");
 }
 
 }  // namespace
 
 std::vector<std::filesystem::path> ModuleSource::inputs() const {
-    std::vector<std::filesystem::path> files;
-    for (const auto& a : arts) files.push_back(a.file);
-    for (const auto& i : images) files.push_back(i.file);
+    std::vector<std::filesystem::path> named;
+    for (const auto& a : arts) named.push_back(a.file);
+    for (const auto& i : images) named.push_back(i.file);
     for (const auto& s : sounds)
-        if (s.kind != SoundSource::Kind::Speak) files.push_back(s.file);
-    return files;
+        if (s.kind != SoundSource::Kind::Speak) named.push_back(s.file);
+    return named;
+}
+
+const std::string& ModuleSource::fileOf(FileIndex index) const {
+    return index > 0 && static_cast<size_t>(index) < files.size() ? files[static_cast<size_t>(index)]
+                                                                  : displayName;
 }
 
 ModuleSource parseModuleSource(std::string_view text, const std::filesystem::path& file,
@@ -286,6 +311,7 @@ ModuleSource parseModuleSource(std::string_view text, const std::filesystem::pat
     ModuleSource out;
     out.file = file;
     out.displayName = displayName;
+    out.files = {displayName};
     auto lines = lexSource(text, displayName, diag);
     Parser parser(out, diag);
     for (const auto& line : lines) parser.statement(line);
