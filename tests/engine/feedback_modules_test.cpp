@@ -55,9 +55,9 @@ protected:
         EXPECT_GE(frames, 24);
         EXPECT_LE(frames, 48);
         EXPECT_EQ(clip->currentFrame(), 1);
-        auto played = std::find_if(sound.events().begin() + static_cast<long>(soundsBefore),
-                                   sound.events().end(),
-                                   [](const std::string& e) { return e.rfind("play embedded ", 0) == 0; });
+        auto played =
+            std::find_if(sound.events().begin() + static_cast<long>(soundsBefore), sound.events().end(),
+                         [](const std::string& e) { return e.rfind("play embedded ", 0) == 0; });
         EXPECT_NE(played, sound.events().end()) << "no sound of its own on frame 1";
 
         for (int f = 2; f < frames; ++f) stage.tick();
@@ -89,9 +89,10 @@ TEST_F(FeedbackModulesTest, EveryClipPlaysItsOwnSoundAndLeavesAtItsLastFrame) {
     }
     std::vector<std::string> names;
     for (const auto& [path, count] : shown) names.push_back(path);
-    EXPECT_EQ(names, (std::vector<std::string>{"Volume6/Shared/Swfs/cuo1.tmod", "Volume6/Shared/Swfs/cuo2.tmod",
-                                               "Volume6/Shared/Swfs/dui1.tmod", "Volume6/Shared/Swfs/dui2.tmod",
-                                               "Volume6/Shared/Swfs/dui3.tmod", "Volume6/Shared/Swfs/dui4.tmod"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Volume6/Shared/Swfs/cuo1.tmod", "Volume6/Shared/Swfs/cuo2.tmod",
+                                        "Volume6/Shared/Swfs/dui1.tmod", "Volume6/Shared/Swfs/dui2.tmod",
+                                        "Volume6/Shared/Swfs/dui3.tmod", "Volume6/Shared/Swfs/dui4.tmod"}));
 
     EXPECT_TRUE(narration->playing()) << "a feedback clip stopped the narration";
     EXPECT_EQ(std::count(sound.events().begin(), sound.events().end(), "stopall"), 0);
