@@ -1,0 +1,87 @@
+#include "Codes/activities/Controller.h"
+
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+namespace {
+
+ActivityKind kindFor(ActivityType type, const Variant& variant) {
+    return variant.adjust(standardKind(type));
+}
+
+struct ActivityClass {
+    const char* className;
+    ActivityType type;
+    VariantTable (*table)();
+};
+
+constexpr ActivityClass kClasses[] = {
+    {"Codes.qingjing", ActivityType::Qingjing, qingjingVariants},
+    {"Codes.tanmi1", ActivityType::TanMi1, tanmi1Variants},
+    {"Codes.tanmi2", ActivityType::TanMi2, tanmi2Variants},
+    {"Codes.game1", ActivityType::Game1, game1Variants},
+    {"Codes.game2", ActivityType::Game2, game2Variants},
+    {"Codes.game3", ActivityType::Game3, game3Variants},
+    {"Codes.game4", ActivityType::Game4, game4Variants},
+    {"Codes.game5", ActivityType::Game5, game5Variants},
+    {"Codes.baobao", ActivityType::Baobao, baobaoVariants},
+};
+
+// A variant that content names but the program does not know: the
+// skeleton alone (the builder refuses such modules; a stale file still runs).
+class UnknownVariant : public Variant {
+public:
+    void InitGame(Controller&) override {}
+};
+
+}  // namespace
+
+Controller::Controller(std::shared_ptr<const stage::Timeline> timeline, ActivityType type,
+                       std::string className, std::unique_ptr<Variant> variant)
+    : Activity(std::move(timeline), kindFor(type, *variant)),
+      className_(std::move(className)),
+      variant_(std::move(variant)) {}
+
+stage::NodePtr Controller::childPtr(const std::string& name) {
+    auto node = childByName(name);
+    if (!node) stage::debuglog::write(className_ + ": no child " + name);
+    return node;
+}
+
+stage::DisplayObject* Controller::child(const std::string& name) {
+    return childPtr(name).get();
+}
+
+std::vector<stage::NodePtr> Controller::family(const std::string& prefix, int count, int first) {
+    std::vector<stage::NodePtr> nodes;
+    for (int i = first; i < first + count; ++i)
+        if (auto node = childPtr(prefix + std::to_string(i))) nodes.push_back(std::move(node));
+    return nodes;
+}
+
+void registerActivityClasses(module::ClassRegistry& registry) {
+    for (const ActivityClass& cls : kClasses) {
+        auto table = std::make_shared<const VariantTable>(cls.table());
+        std::vector<std::string> names;
+        for (const auto& [name, maker] : *table) names.push_back(name);
+        const std::string className = cls.className;
+        const ActivityType type = cls.type;
+        registry.add(
+            className,
+            [table, className, type](const module::ClassArgs& args) -> stage::ClipPtr {
+                auto it = table->find(args.variant);
+                std::unique_ptr<Variant> variant;
+                if (it != table->end()) {
+                    variant = it->second();
+                } else {
+                    stage::debuglog::write(className + ": unknown variant \"" + args.variant + "\"");
+                    variant = std::make_unique<UnknownVariant>();
+                }
+                return std::make_shared<Controller>(args.timeline, type, className, std::move(variant));
+            },
+            names);
+    }
+}
+
+}  // namespace tally::Codes
