@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "build/CourseMap.h"
 #include "build/ModuleImports.h"
 #include "build/ModuleSource.h"
 #include "build/SoundMaker.h"
@@ -48,6 +49,27 @@ std::string classesText(const module::ClassRegistry& classes) {
 
 bool inSoundsFolder(const fs::path& rel) {
     return rel.has_parent_path() && rel.parent_path().filename() == "Sounds";
+}
+
+// A lesson's activity module is held against the course map, which names
+// the variant each one should have. Modules without a numbered variant are
+// left alone (they are being written).
+void checkAgainstCourseMap(const CourseMap& map, const fs::path& rel, const ModuleSource& parsed,
+                           const std::string& shown, Diagnostics& diag) {
+    int lesson = 0;
+    std::string module;
+    if (!lessonModulePath(rel, lesson, module) || !findActivityKind(module)) return;
+    const std::string& v = parsed.variant;
+    if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos) return;
+    const int variant = std::stoi(v);
+    const std::string what = "lesson " + std::to_string(lesson) + " " + module;
+    const CourseMapRow* row = map.find(lesson, module);
+    if (!row)
+        diag.warning(shown, parsed.variantLine, "the course map has no " + what);
+    else if (row->variant != variant)
+        diag.warning(shown, parsed.variantLine,
+                     "variant " + v + " differs from the course map, which gives " + what + " variant " +
+                         std::to_string(row->variant));
 }
 
 }  // namespace
@@ -101,6 +123,15 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
         summary.errors = diag.errorCount();
         return summary;
     }
+    // The course map, where the sources have one: its faults are errors of
+    // the content, and the lesson modules are held against it.
+    CourseMap courseMap;
+    const fs::path mapFile = options.sourceDir / "course" / "map.tsv";
+    if (fs::exists(mapFile, ec)) {
+        courseMap = CourseMap::load(mapFile, diag);
+        courseMap.check(diag);
+    }
+
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(options.sourceDir, ec); !ec && it != fs::end(it);
          it.increment(ec)) {
@@ -135,6 +166,7 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             // that import it carry what they use of it.
             ++(parsed.isLibrary ? summary.libraries : summary.modules);
             if (diag.errorCount() > before) continue;
+            checkAgainstCourseMap(courseMap, rel, parsed, shown, diag);
             const LinkResult linked = linkImports(parsed, libraries, diag);
             if (!linked.ok) continue;
             std::string stampText =

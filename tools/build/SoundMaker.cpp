@@ -36,6 +36,12 @@ std::string encodeMp3(const fs::path& wav, const fs::path& mp3) {
     return r.ok() ? "" : failure("lame", r);
 }
 
+// Mandarin that reads Latin letters as pinyin. The plain "cmn" voice reads
+// them as English, and Debian's espeak-ng 1.51 spells every character of
+// the Chinese dictionary that way ("ni three hao three"), so "cmn" does not
+// speak Mandarin at all there.
+constexpr const char* kNarrationVoice = "cmn-latn-pinyin";
+
 }  // namespace
 
 std::string contentHash(std::string_view data) {
@@ -141,8 +147,8 @@ std::optional<MadeSound> SoundMaker::make(const Recipe& recipe, const std::strin
 std::optional<MadeSound> SoundMaker::narration(const Narration& n, const std::string& file, int line,
                                                Diagnostics& diag) {
     Recipe recipe;
-    recipe.description = "narration cmn speed " + std::to_string(n.speed) + " pitch " +
-                         std::to_string(n.pitch) + "\n" + n.text;
+    recipe.description = "narration " + std::string(kNarrationVoice) + " speed " + std::to_string(n.speed) +
+                         " pitch " + std::to_string(n.pitch) + "\n" + n.text;
     recipe.tools = {{"espeak-ng", "speaks the narration"},
                     {"lame", "encodes MP3 files"},
                     {"soxi", "measures sound lengths"}};
@@ -152,7 +158,7 @@ std::optional<MadeSound> SoundMaker::narration(const Narration& n, const std::st
         fs::path wav = work / "speech.wav";
         if (!writeFileAtomically(script, n.text.data(), n.text.size()))
             return "could not write " + script.string();
-        auto r = runProcess({"espeak-ng", "-v", "cmn", "-s", std::to_string(n.speed), "-p",
+        auto r = runProcess({"espeak-ng", "-v", kNarrationVoice, "-s", std::to_string(n.speed), "-p",
                              std::to_string(n.pitch), "-w", wav.string(), "-f", script.string()});
         if (!r.ok()) return failure("espeak-ng", r);
         return encodeMp3(wav, mp3);
