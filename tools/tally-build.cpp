@@ -16,9 +16,10 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: tally-build [--required TABLE.tsv] SOURCE_DIR OUTPUT_DIR\n"
+    std::cerr << "usage: tally-build [--required TABLE.tsv] [--sound-cache DIR] SOURCE_DIR OUTPUT_DIR\n"
                  "  compiles every module source (.tsrc) and sound source (Sounds/*.say, *.sfx)\n"
-                 "  under SOURCE_DIR into OUTPUT_DIR, keeping the folder layout\n";
+                 "  under SOURCE_DIR into OUTPUT_DIR, keeping the folder layout;\n"
+                 "  --sound-cache keeps the made sounds in DIR (default OUTPUT_DIR/.tally-cache/sounds)\n";
     return 2;
 }
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--required" && i + 1 < argc)
             options.requiredTable = argv[++i];
+        else if (arg == "--sound-cache" && i + 1 < argc)
+            options.soundCache = argv[++i];
         else if (arg == "-h" || arg == "--help")
             return usage();
         else if (!arg.empty() && arg[0] == '-') {

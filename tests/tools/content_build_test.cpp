@@ -29,6 +29,9 @@ TEST(ContentBuild, TheExampleModuleBuildsAndReadsBack) {
     o.sourceDir = fs::path(TALLY_SOURCE_DIR) / "content";
     o.outputDir = fx.output();
     o.requiredTable = fs::path(TALLY_SOURCE_DIR) / "tools" / "required-children.tsv";
+    // The sounds that the content target of this build folder has made: the
+    // course's narration is not spoken again for every run of this test.
+    o.soundCache = fs::path(TALLY_BINARY_DIR) / "content" / kCacheFolder / "sounds";
     o.classes = &classes;
     Diagnostics diag;
     BuildSummary s = buildContent(o, diag);
@@ -115,6 +118,19 @@ end
     ASSERT_EQ(read.data->sounds.size(), 2u);
     EXPECT_GT(read.data->sounds[1].durationMs, 100);  // the spoken "你好"
     EXPECT_EQ(read.data->symbols[0].frames[0].sounds, (std::vector<std::uint32_t>{0, 1}));
+
+    // A second output folder that shares the sound cache makes no sound again.
+    BuildOptions elsewhere = fx.options();
+    elsewhere.outputDir = fx.root() / "out2";
+    elsewhere.soundCache = fx.output() / kCacheFolder / "sounds";
+    Diagnostics fourth;
+    BuildSummary d = buildContent(elsewhere, fourth);
+    ASSERT_EQ(d.errors, 0) << messages(fourth);
+    EXPECT_EQ(d.modulesBuilt, 1);
+    EXPECT_EQ(d.soundsMade, 0);
+    EXPECT_EQ(d.soundsCached, 3);
+    EXPECT_TRUE(
+        fs::is_regular_file(elsewhere.outputDir / "Volume6" / "lession1" / "Sounds" / "Game1_Intro.mp3"));
 }
 
 TEST(ContentBuild, FailingModulesAreReportedTogetherAndNotWritten) {

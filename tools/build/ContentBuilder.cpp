@@ -108,7 +108,7 @@ std::optional<module::ModuleData> compileModuleFile(const fs::path& source, Comp
 BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
     BuildSummary summary;
     const fs::path cache = options.outputDir / kCacheFolder;
-    SoundMaker sounds(cache / "sounds");
+    SoundMaker sounds(options.soundCache.empty() ? cache / "sounds" : options.soundCache);
     RequiredChildren required = RequiredChildren::load(options.requiredTable, diag);
     module::ClassRegistry fallback;
     const module::ClassRegistry& classes = options.classes ? *options.classes : fallback;

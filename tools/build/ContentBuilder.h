@@ -6,7 +6,9 @@
 // keeping the folder layout (Volume6/lession1/...). A module whose source,
 // inputs, class table and builder are unchanged since its last build is not
 // compiled again; sounds come from the sound cache unless their recipe
-// changed. The cache lives in OUTPUT/.tally-cache/.
+// changed. The cache lives in OUTPUT/.tally-cache/; the sound part of it may
+// live elsewhere (BuildOptions::soundCache), so that several output folders
+// share the sounds made once.
 #pragma once
 
 #include <filesystem>
@@ -26,6 +28,8 @@ struct BuildOptions {
     std::filesystem::path sourceDir;
     std::filesystem::path outputDir;
     std::filesystem::path requiredTable;
+    // Where made sounds are kept; empty: OUTPUT/.tally-cache/sounds.
+    std::filesystem::path soundCache;
     const module::ClassRegistry* classes = nullptr;
 };
 
@@ -35,9 +39,9 @@ struct BuildSummary {
     int modulesUpToDate = 0;
     int libraries = 0;          // library sources checked (they write no module)
     int librariesUpToDate = 0;  // of those, unchanged since their last check
-    int soundFiles = 0;    // sounds written as files of the content root
-    int soundsMade = 0;    // sounds made by the tools in this run
-    int soundsCached = 0;  // sounds taken from the cache
+    int soundFiles = 0;         // sounds written as files of the content root
+    int soundsMade = 0;         // sounds made by the tools in this run
+    int soundsCached = 0;       // sounds taken from the cache
     int errors = 0;
     int warnings = 0;
     std::string line(const std::filesystem::path& outputDir) const;
