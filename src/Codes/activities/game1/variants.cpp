@@ -1,10 +1,13 @@
 // The variants of the `game1` activity that the course holds so far.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/game1/Variants.h"
 
 namespace tally::Codes {
 
 VariantTable game1Variants() {
-    return {};
+    return {
+        {"20", makeGame1V20},
+    };
 }
 
 }  // namespace tally::Codes

@@ -1,10 +1,13 @@
 // The variants of the `game2` activity that the course holds so far.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/game2/Variants.h"
 
 namespace tally::Codes {
 
 VariantTable game2Variants() {
-    return {};
+    return {
+        {"1", makeGame2V1},
+    };
 }
 
 }  // namespace tally::Codes

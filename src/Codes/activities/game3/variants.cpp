@@ -1,10 +1,13 @@
 // The variants of the `game3` activity that the course holds so far.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/game3/Variants.h"
 
 namespace tally::Codes {
 
 VariantTable game3Variants() {
-    return {};
+    return {
+        {"18", makeGame3V18},
+    };
 }
 
 }  // namespace tally::Codes

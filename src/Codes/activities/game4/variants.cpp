@@ -1,10 +1,13 @@
 // The variants of the `game4` activity that the course holds so far.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/game4/Variants.h"
 
 namespace tally::Codes {
 
 VariantTable game4Variants() {
-    return {};
+    return {
+        {"23", makeGame4V23},
+    };
 }
 
 }  // namespace tally::Codes
