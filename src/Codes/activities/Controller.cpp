@@ -41,7 +41,12 @@ Controller::Controller(std::shared_ptr<const stage::Timeline> timeline, Activity
                        std::string className, std::unique_ptr<Variant> variant)
     : Activity(std::move(timeline), kindFor(type, *variant)),
       className_(std::move(className)),
-      variant_(std::move(variant)) {}
+      variant_(std::move(variant)) {
+    // Content has no frame actions: the two-frame introduction button would
+    // loop between its looks, so it rests on frame 1 until it is clicked.
+    if (auto* intro = dynamic_cast<stage::Clip*>(childByName(buttonName(StdButton::Intro)).get()))
+        intro->gotoAndStop(1);
+}
 
 stage::NodePtr Controller::childPtr(const std::string& name) {
     auto node = childByName(name);
@@ -51,6 +56,11 @@ stage::NodePtr Controller::childPtr(const std::string& name) {
 
 stage::DisplayObject* Controller::child(const std::string& name) {
     return childPtr(name).get();
+}
+
+void Controller::InitGame() {
+    if (auto* intro = dynamic_cast<stage::Clip*>(childByName("btnIntro").get())) intro->gotoAndStop(1);
+    variant_->InitGame(*this);
 }
 
 std::vector<stage::NodePtr> Controller::family(const std::string& prefix, int count, int first) {

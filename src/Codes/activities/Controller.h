@@ -52,7 +52,10 @@ public:
     std::vector<stage::NodePtr> family(const std::string& prefix, int count, int first = 0);
 
 protected:
-    void InitGame() override { variant_->InitGame(*this); }
+    // Content carries no frame scripts, so the set-up first rests `btnIntro`
+    // on its idle frame 1 (it toggles between frames 1 and 2), then runs the
+    // variant's.
+    void InitGame() override;
     void Restart() override { variant_->Restart(*this); }
     void Check() override { variant_->Check(*this); }
 

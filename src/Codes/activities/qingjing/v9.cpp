@@ -1,0 +1,41 @@
+// Scenario: six buttons `btn0` .. `btn5` show pictures. A click on button k
+// sends `mc` to frame k + 1 and plays the scenario's sound k + 1.
+#include "Codes/activities/qingjing/Variants.h"
+#include "Vemora/Games/Click_Family.h"
+
+namespace tally::Codes {
+
+namespace {
+
+using Vemora::Games::collectClips;
+using Vemora::Games::indexBehind;
+
+class Qingjing9 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        mc_ = Vemora::Games::namedClip(&c, "mc", "qingjing 9");
+        // Content carries no frame scripts: the picture rests on its first
+        // frame until a button chooses another.
+        if (mc_) mc_->gotoAndStop(1);
+        btns_ = collectClips(&c, "btn", 6, "qingjing 9");
+        Vemora::Games::onClickEach(btns_, guard_, [this, &c](stage::Clip& btn) {
+            auto k = indexBehind(btn.name(), "btn");
+            if (!k) return;
+            if (mc_) mc_->gotoAndStop(*k + 1);
+            c.common.PlayGameSd(true, Vemora::Common::lbQingjing, *k + 1);
+        });
+    }
+
+private:
+    Vemora::Games::HandlerGuard guard_;
+    stage::ClipPtr mc_;
+    std::vector<stage::ClipPtr> btns_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeQingjing9() {
+    return std::make_unique<Qingjing9>();
+}
+
+}  // namespace tally::Codes
