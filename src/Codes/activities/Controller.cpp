@@ -41,12 +41,7 @@ Controller::Controller(std::shared_ptr<const stage::Timeline> timeline, Activity
                        std::string className, std::unique_ptr<Variant> variant)
     : Activity(std::move(timeline), kindFor(type, *variant)),
       className_(std::move(className)),
-      variant_(std::move(variant)) {
-    // Content has no frame actions: the two-frame introduction button would
-    // loop between its looks, so it rests on frame 1 until it is clicked.
-    if (auto* intro = dynamic_cast<stage::Clip*>(childByName(buttonName(StdButton::Intro)).get()))
-        intro->gotoAndStop(1);
-}
+      variant_(std::move(variant)) {}
 
 stage::NodePtr Controller::childPtr(const std::string& name) {
     auto node = childByName(name);
