@@ -116,8 +116,12 @@ void Clip::setFrameAction(int frame, std::function<void()> action) {
         actions_.erase(frame);
 }
 
+bool Clip::advances() const {
+    return playing_ && totalFrames() > 1 && scopeOpen();
+}
+
 bool Clip::advance() {
-    if (!playing_ || totalFrames() <= 1 || !scopeOpen()) return false;
+    if (!advances()) return false;
     enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1, false);
     return true;
 }

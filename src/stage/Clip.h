@@ -49,6 +49,9 @@ public:
     // One step of the timeline, called by the stage at each frame tick.
     // Returns true when the frame changed (its action is then due).
     bool advance();
+    // Whether the next advance() moves the frame: playing, more than one
+    // frame, and its module still open.
+    bool advances() const;
     // Runs the action of the current frame if one is due. Called by the
     // stage in the frame-action phase, or at once after a goto from code.
     void runDueAction();

@@ -128,6 +128,57 @@ void Stage::runFrame() {
     ++frames_;
 }
 
+// --- idle ------------------------------------------------------------------------
+
+bool Stage::nextFrameHasWork() const {
+    if (!changedClips_.empty() || !deferred_.empty() || !tweens_.empty() || !drag_.node.expired() ||
+        hasEventListener(events::kEnterFrame))
+        return true;
+    // The nodes on stage, stopping at the first one that the frame moves or
+    // notifies (the same tests as phases 1 and 2 of runFrame).
+    std::vector<const DisplayObject*> stack{this};
+    while (!stack.empty()) {
+        const DisplayObject* n = stack.back();
+        stack.pop_back();
+        for (const NodePtr& child : n->children()) {
+            const auto* clip = dynamic_cast<const Clip*>(child.get());
+            if (clip && clip->advances()) return true;
+            if (child->hasEventListener(events::kEnterFrame) && !scopeClosed(child->scope())) return true;
+            if (!child->children().empty()) stack.push_back(child.get());
+        }
+    }
+    return false;
+}
+
+std::optional<double> Stage::earliestTimer() const {
+    std::optional<double> due;
+    for (const auto& [id, t] : timers_)
+        if (!due || t.due < *due) due = t.due;
+    return due;
+}
+
+std::optional<double> Stage::msUntilWork() const {
+    if (nextFrameHasWork()) return 0.0;
+    const std::optional<double> due = earliestTimer();
+    if (!due) return std::nullopt;
+    return std::max(0.0, *due - nowMs_);
+}
+
+std::uint64_t Stage::skipIdle(std::uint64_t frames) {
+    if (frames == 0 || nextFrameHasWork()) return 0;
+    const std::optional<double> due = earliestTimer();
+    std::uint64_t skipped = 0;
+    // The same steps as tick(), so the clock reads as if the frames had run.
+    for (; skipped < frames; ++skipped) {
+        const double next = nowMs_ + frameDurationMs();
+        if (due && *due <= next + kTimeEpsilon) break;
+        nowMs_ = next;
+        nextFrameMs_ = nowMs_ + frameDurationMs();
+        ++frames_;
+    }
+    return skipped;
+}
+
 void Stage::runDueActions() {
     while (!changedClips_.empty()) {
         auto due = std::move(changedClips_);

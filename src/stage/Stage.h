@@ -63,6 +63,19 @@ public:
     void runFrame();
     std::uint64_t frameCount() const { return frames_; }
 
+    // --- idle ---
+    // Milliseconds from now() until something can change on stage without
+    // input: 0 when the next frame has work (a clip on stage playing a
+    // timeline of several frames, an enterFrame listener, frame actions or
+    // deferred work queued, a tween, a drag under way); else until the
+    // earliest timer is due; nullopt when nothing waits at all. Frames
+    // before then do nothing, so a host may sleep through them.
+    std::optional<double> msUntilWork() const;
+    // Moves the clock over at most `frames` frames as if they had run, as
+    // long as they would do nothing: it stops before a frame with work or a
+    // timer due. Returns the number skipped; frameCount() counts them.
+    std::uint64_t skipIdle(std::uint64_t frames);
+
     // One-shot timer `ms` from now, fired in the timer phase of the first
     // frame at or after its time. It never fires once `owner` is closed.
     TimerId startTimer(double ms, std::function<void()> fn, ScopePtr owner = nullptr);
@@ -126,6 +139,8 @@ private:
     void runTweens();
     void noteFrameChanged(Clip* clip);
     void runDueActions();
+    bool nextFrameHasWork() const;
+    std::optional<double> earliestTimer() const;
 
     double width_, height_, frameRate_;
     AppHost* app_ = nullptr;
