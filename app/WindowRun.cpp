@@ -103,6 +103,7 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         return 1;
     }
     host->setBeforeFrame([&sound] { sound.pollEnds(); });
+    host->setNextWake([&sound] { return sound.msUntilNextEnd(); });
     host->setOnFirstFrame([started] {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - started;
         stage::debuglog::write("host: first frame after " + std::to_string(ms.count()) + " ms");

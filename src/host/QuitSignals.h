@@ -1,7 +1,11 @@
 // SIGINT and SIGTERM ask the SDL host to quit. The handlers only set a flag
-// (the one thing a signal handler may safely do); the main loop reads it on
-// every iteration, and it never waits longer than one frame.
+// and write a byte to a pipe (what a signal handler may safely do); a small
+// thread waiting on that pipe pushes an SDL event, which wakes the main
+// loop however long it sleeps, and the loop reads the flag on every
+// iteration. SDL's events must be started before.
 #pragma once
+
+#include <thread>
 
 namespace tally::host {
 
@@ -17,6 +21,9 @@ public:
     static bool received();
     // Forgets an earlier signal (for tests that raise one on purpose).
     static void reset();
+
+private:
+    std::thread waker_;
 };
 
 }  // namespace tally::host

@@ -81,10 +81,45 @@ int SdlHost::run() {
     return 0;
 }
 
+std::optional<double> SdlHost::idleWaitMs() const {
+    if (frameOwed_ || resized_ || !window_->hasPicture() || stage_.needsRedraw()) return std::nullopt;
+    const std::optional<double> work = stage_.msUntilWork();
+    if (work && *work <= 0) return std::nullopt;
+    const double t = now(), fps = stage_.frameRate();
+    double wait = kMaxIdleWaitMs;
+    if (work) {
+        // The stage's clock stands at its last frame, one period before the
+        // next frame of the grid; a timer runs in the first frame at or
+        // after its time.
+        const double lastFrame = clock_.nextDueMs() - FrameClock::periodMs(fps);
+        wait = std::min(wait, clock_.msUntilFrameAt(t, lastFrame + *work, fps));
+    }
+    if (nextWake_)
+        if (const std::optional<double> outside = nextWake_())
+            wait = std::min(wait, clock_.msUntilFrameAt(t, t + std::max(0.0, *outside), fps));
+    return wait;
+}
+
+void SdlHost::skipSleptFrames(bool wokenByEvent) {
+    const double fps = stage_.frameRate();
+    std::uint64_t due = clock_.dueFrames(now(), fps);
+    // An event comes after the frames that fell due before it, as in a loop
+    // that ran them; a wake for a frame runs that frame, the last one due.
+    if (!wokenByEvent && due > 0) --due;
+    clock_.skip(stage_.skipIdle(due), fps);
+}
+
 bool SdlHost::step(double maxWaitMs) {
-    const double wait = std::clamp(std::min(clock_.msUntilDue(now()), maxWaitMs), 0.0, 1000.0);
+    const std::optional<double> idle = idleWaitMs();
+    const double until = idle ? *idle : std::min(clock_.msUntilDue(now()), 1000.0);
+    const double wait = std::clamp(std::min(until, maxWaitMs), 0.0, kMaxIdleWaitMs);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, int(std::ceil(wait)))) {
+    const bool woken = SDL_WaitEventTimeout(&event, int(std::ceil(wait))) != 0;
+    // The stage's clock catches up before input is handled, so timers that
+    // handlers start count from the present.
+    if (idle) skipSleptFrames(woken);
+    if (woken) {
+        frameOwed_ = true;
         handle(event);
         while (!quitting_ && SDL_PollEvent(&event)) handle(event);
     }
@@ -94,6 +129,7 @@ bool SdlHost::step(double maxWaitMs) {
     if (beforeFrame_) beforeFrame_();
     const bool ticked = clock_.takeDue(now(), stage_.frameRate());
     if (ticked) {
+        frameOwed_ = false;
         stage_.tick();
         ++ticks_;
     }

@@ -2,8 +2,13 @@
 // letterbox to stage coordinates, and the main loop.
 //
 // Each loop iteration, in this order:
-//   1. wait for events, at most until the next frame is due (no busy loop),
-//   2. handle every queued event (pointer, window, quit),
+//   1. wait for events, at most until the next frame is due (no busy loop);
+//      while the stage is idle (nothing plays, nothing is to be drawn),
+//      until the frame of its next timer or the next outside wake instead,
+//      and the frames slept through are skipped (Stage::skipIdle), so the
+//      stage clock keeps real time,
+//   2. handle every queued event (pointer, window, quit); an event owes
+//      the stage its next frame,
 //   3. deliver sound ends (the `beforeFrame` hook),
 //   4. tick the stage when a frame is due, at the stage's frame rate,
 //   5. after a frame, draw when the stage changed; draw at once when the
@@ -15,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/FrameClock.h"
@@ -61,6 +67,19 @@ public:
 
     // Runs at every iteration before the frame (the sound system's ends).
     void setBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+    // Milliseconds until something outside the stage needs the loop (the
+    // end of a sound timed on the clock); nullopt for nothing. An idle loop
+    // wakes for the first frame at or after then.
+    void setNextWake(std::function<std::optional<double>()> fn) { nextWake_ = std::move(fn); }
+
+    // The longest an idle loop sleeps without a reason to wake.
+    static constexpr double kMaxIdleWaitMs = 10000;
+    // How long the loop would sleep past frames now: nullopt when the next
+    // frame is to run (the stage has work, a change waits to be drawn, an
+    // event came since the last frame); else the milliseconds until the
+    // frame of the stage's next timer, the frame of the next outside wake,
+    // or kMaxIdleWaitMs.
+    std::optional<double> idleWaitMs() const;
     // Runs once, right after the first picture is shown.
     void setOnFirstFrame(std::function<void()> fn) { onFirstFrame_ = std::move(fn); }
 
@@ -75,6 +94,7 @@ private:
     void handle(const SDL_Event& event);
     void draw();
     double now() const;
+    void skipSleptFrames(bool wokenByEvent);
 
     stage::Stage& stage_;
     SdlHostOptions options_;
@@ -84,7 +104,9 @@ private:
     FrameClock clock_;
     std::function<void()> beforeFrame_;
     std::function<void()> onFirstFrame_;
+    std::function<std::optional<double>()> nextWake_;
     bool quitting_ = false;
+    bool frameOwed_ = false;  // an event came since the last frame
     bool resized_ = true;
     bool exposed_ = false;
     std::uint64_t draws_ = 0;
