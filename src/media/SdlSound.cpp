@@ -55,19 +55,6 @@ void sayNoDeviceOnce() {
 
 constexpr int kMixChannels = 32;
 
-// The device that Mix_OpenAudio opened: it does not say, and this system
-// opens no other, so it is the one that plays. 0 when none is found.
-SDL_AudioDeviceID mixerDevice() {
-    constexpr SDL_AudioDeviceID kMaxDevices = 16;  // SDL's table of open devices
-    SDL_AudioDeviceID found = 0;
-    for (SDL_AudioDeviceID id = 1; id <= kMaxDevices; ++id) {
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_PLAYING) continue;
-        if (found) return 0;  // someone else's too: leave them alone
-        found = id;
-    }
-    return found;
-}
-
 }  // namespace
 
 class SdlChannel : public stage::SoundChannel {
@@ -91,10 +78,6 @@ struct SdlSound::State {
 
     std::function<double()> clock;
     bool device = false;
-    // The device is paused while no mixer channel plays, so its thread does
-    // not mix silence; it resumes before a sound starts.
-    SDL_AudioDeviceID deviceId = 0;
-    bool paused = false;
     std::map<std::uint64_t, Active> active;
     std::map<int, std::uint64_t> byMixChannel;
     std::vector<std::shared_ptr<SdlChannel>> ended;  // waiting for pollEnds
@@ -108,19 +91,6 @@ struct SdlSound::State {
         if (a.chunk) Mix_FreeChunk(a.chunk);
         a.chunk = nullptr;
         a.channel->playing_ = false;
-        pauseWhenSilent();
-    }
-
-    void pauseWhenSilent() {
-        if (!deviceId || paused || !byMixChannel.empty()) return;
-        SDL_PauseAudioDevice(deviceId, 1);
-        paused = true;
-    }
-
-    void resume() {
-        if (!deviceId || !paused) return;
-        SDL_PauseAudioDevice(deviceId, 0);
-        paused = false;
     }
 
     void stop(std::uint64_t id) {
@@ -189,8 +159,6 @@ SdlSound::SdlSound(std::filesystem::path contentRoot, SdlSoundOptions options)
             state_->device = true;
             Mix_AllocateChannels(kMixChannels);
             Mix_ChannelFinished(onChannelFinished);
-            state_->deviceId = mixerDevice();
-            state_->pauseWhenSilent();
             if (SDL_WasInit(SDL_INIT_EVENTS) && wakeEvent.load() == 0) {
                 const std::uint32_t type = SDL_RegisterEvents(1);
                 if (type != std::uint32_t(-1)) wakeEvent.store(type);
@@ -246,12 +214,10 @@ stage::SoundChannelPtr SdlSound::play(std::optional<std::vector<std::uint8_t>> b
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
         a.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (a.chunk) {
-            s.resume();
             a.mixChannel = Mix_PlayChannel(-1, a.chunk, 0);
             if (a.mixChannel < 0) {
                 Mix_FreeChunk(a.chunk);
                 a.chunk = nullptr;
-                s.pauseWhenSilent();
             }
         }
     }
