@@ -42,7 +42,7 @@ protected:
         stage.addChild(box);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-        }  // the window's own start-up events
+        }               // the window's own start-up events
         host->step(0);  // the first frame and picture
         host->step(0);
     }
