@@ -1,6 +1,6 @@
 // The variants of the `game2` activity that the course holds so far.
-#include "Codes/activities/Controller.h"
 #include "Codes/activities/game2/Variants.h"
+#include "Codes/activities/Controller.h"
 
 namespace tally::Codes {
 
