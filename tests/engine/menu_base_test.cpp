@@ -149,6 +149,22 @@ TEST_F(MenuBaseTest, ReturnUnloadsTheActivitySilencesAllAndHidesTheArea) {
         ElementsAre("stop " + title->path(), "stopall", "play Volume6/lession3/../Shared/Sounds/Sd_DJ.mp3"));
 }
 
+// The remembered module is the last one loaded with a completion action:
+// after a cheer that is the cheer clip, so returning leaves the activity's
+// own timelines and timers running while it is hidden (its sounds are
+// silenced by the global stop).
+TEST_F(MenuBaseTest, ReturnAfterACheerUnloadsTheCheerNotTheActivity) {
+    clickOn(entry(3));
+    stage.tick();
+    stage::ClipPtr game1 = shown();
+    common.ShowCheer(true, game1.get(), nullptr);
+    stage.tick();
+    ASSERT_NE(common.tmpLoader->path().find("Shared/Swfs/dui"), std::string::npos);
+    common.Back(game1.get());
+    EXPECT_TRUE(game1->scope()->open());
+    EXPECT_FALSE(container->visible());
+}
+
 TEST_F(MenuBaseTest, BackAsksTheShellAndObjectivesStartWithTheLeadIn) {
     requests.clear();
     clickOn(*menuRoot->childByName("btnBack"));
