@@ -62,6 +62,31 @@ TEST(CourseMap, EverySoundTheMapImpliesHasASource) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " without a source:\n" << list;
 }
 
+// The lesson list that the shell's buttons and menus show: lessons 1 to 28 in
+// order, each with a title and a topic.
+TEST(CourseMap, TheLessonListHasEveryLessonInOrder) {
+    std::string text;
+    ASSERT_TRUE(readFileText(kContent / "course" / "lessons.tsv", text));
+    int expected = 1;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        ASSERT_NE(tab2, std::string::npos) << line;
+        EXPECT_EQ(line.substr(0, tab1), std::to_string(expected)) << line;
+        EXPECT_GT(tab2, tab1 + 1) << "no title: " << line;
+        EXPECT_LT(tab2 + 1, line.size()) << "no topic: " << line;
+        EXPECT_EQ(line.find('\t', tab2 + 1), std::string::npos) << line;
+        ++expected;
+    }
+    EXPECT_EQ(expected - 1, kCourseLessons);
+}
+
 TEST(CourseMap, LessonSoundsFollowTheChainAndTheVariants) {
     const std::string map =
         "1 qingjing 9 Qingjing_Sd1..Qingjing_Sd6\n"
