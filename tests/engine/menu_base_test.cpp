@@ -157,6 +157,7 @@ TEST_F(MenuBaseTest, ReturnAfterACheerUnloadsTheCheerNotTheActivity) {
     clickOn(entry(3));
     stage.tick();
     stage::ClipPtr game1 = shown();
+    common.contentDir = "Volume6/";
     common.ShowCheer(true, game1.get(), nullptr);
     stage.tick();
     ASSERT_NE(common.tmpLoader->path().find("Shared/Swfs/dui"), std::string::npos);
