@@ -130,6 +130,8 @@ void Clip::runDueAction() {
     if (!actionDue_) return;
     actionDue_ = false;
     if (!scopeOpen()) return;
+    // The stop mark comes first, so the action may still play() on.
+    if (const Frame* f = frameData(frame_); f && f->stop) playing_ = false;
     auto it = actions_.find(frame_);
     if (it == actions_.end()) return;
     auto action = it->second;  // the action may replace itself

@@ -52,8 +52,9 @@ public:
     // Whether the next advance() moves the frame: playing, more than one
     // frame, and its module still open.
     bool advances() const;
-    // Runs the action of the current frame if one is due. Called by the
-    // stage in the frame-action phase, or at once after a goto from code.
+    // Runs the action of the current frame if one is due, after stopping the
+    // clip when the frame has a stop mark. Called by the stage in the
+    // frame-action phase, or at once after a goto from code.
     void runDueAction();
 
 protected:

@@ -33,6 +33,9 @@ struct SoundRef {
 struct Frame {
     std::vector<Placement> placements;  // stacking order, lowest first
     std::vector<SoundRef> sounds;       // started when the frame is entered
+    // Stop mark: a clip that reaches this frame stops on it, as if the
+    // frame's action began with stop().
+    bool stop = false;
 };
 
 struct Timeline {
