@@ -60,7 +60,7 @@ def typical():
                   "sounds": [0]},
                  {"place": [{"key": 1, "kind": "shape", "ref": 1}]}]},
             {"name": "Tile", "class": "pexa.ButtonBase",
-             "frames": [{"place": [{"key": 1, "kind": "shape", "ref": 0}]},
+             "frames": [{"place": [{"key": 1, "kind": "shape", "ref": 0}], "stop": True},
                         {"place": [{"key": 1, "kind": "shape", "ref": 0,
                                     "color": [0, 0, 0, 1, 255, 0, 0, 0]}]}]},
         ],

@@ -146,6 +146,7 @@ ModuleInstantiator::ModuleInstantiator(std::shared_ptr<const ModuleData> data, c
                         {p.key, p.name, std::move(factory), p.matrix, p.color, p.visible});
             for (auto s : f.sounds)
                 if (s < sounds.size()) frame.sounds.push_back(sounds[s]);
+            frame.stop = f.stop;
             timeline->frames.push_back(std::move(frame));
         }
         if (timeline->frames.empty()) timeline->frames.emplace_back();

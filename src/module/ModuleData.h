@@ -45,6 +45,7 @@ struct PlacementDef {
 struct FrameDef {
     std::vector<PlacementDef> placements;  // stacking order, lowest first
     std::vector<std::uint32_t> sounds;     // indices into sounds
+    bool stop = false;                     // a clip that reaches the frame stops on it
 };
 
 struct SymbolDef {

@@ -252,6 +252,7 @@ SymbolDef symbol(const json& v, const std::string& where) {
         for (const auto& jp : fo.arr("place", false)) frame.placements.push_back(placement(jp, fat));
         for (const auto& js : fo.arr("sounds", false))
             frame.sounds.push_back(Obj::unsignedInt(js, fat + " sound"));
+        frame.stop = fo.flag("stop", false);
         s.frames.push_back(std::move(frame));
     }
     return s;

@@ -99,6 +99,7 @@ json symbol(const SymbolDef& s) {
             jf["place"] = std::move(place);
         }
         if (!f.sounds.empty()) jf["sounds"] = f.sounds;
+        if (f.stop) jf["stop"] = true;
         frames.push_back(std::move(jf));
     }
     json j = {{"name", s.name}, {"class", s.className}, {"frames", std::move(frames)}};

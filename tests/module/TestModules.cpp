@@ -114,6 +114,7 @@ ModuleData richModule() {
     button.frames.resize(2);
     button.frames[0].placements = {shape};
     button.frames[1].placements = {place(PlacementDef::Kind::Symbol, 2, 7, "glow")};
+    button.frames[0].stop = true;  // the plain look rests
     m.symbols.push_back(button);
 
     SymbolDef glow;

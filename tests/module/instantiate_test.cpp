@@ -52,6 +52,9 @@ TEST_F(InstantiateTest, RootGetsClassVariantScopeAndFirstFrame) {
     auto btn1 = root->childByName("btn1");
     ASSERT_NE(btn1, nullptr);
     EXPECT_EQ(btn1->symbol()->symbolName(), "Button");
+    const auto& buttonFrames = std::dynamic_pointer_cast<stage::Clip>(btn1)->timeline().frames;
+    EXPECT_TRUE(buttonFrames[0].stop);
+    EXPECT_FALSE(buttonFrames[1].stop);
     EXPECT_EQ(btn1->x(), 30);
     EXPECT_FALSE(btn1->visible());
     EXPECT_EQ(btn1->colorTransform().redOffset, 10);

@@ -47,6 +47,8 @@ TEST(ModuleFile, RoundTripKeepsEveryElement) {
     EXPECT_EQ(main.frames[0].placements[3].kind, PlacementDef::Kind::Text);
     EXPECT_EQ(main.frames[0].placements[4].kind, PlacementDef::Kind::Image);
     EXPECT_EQ(main.frames[2].sounds, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_TRUE(m.symbols[1].frames[0].stop);
+    EXPECT_FALSE(m.symbols[1].frames[1].stop);
 
     const auto& paths = m.shapes[0]->paths();
     ASSERT_EQ(paths.size(), 2u);
