@@ -201,6 +201,44 @@ end
     EXPECT_NE(f1[0].key, f1[1].key);
 }
 
+TEST_F(ModuleSourceTest, StopLinesMarkFramesByNumberOrLabel) {
+    const std::string source = R"(root Main
+art box art/box.svg
+symbol Main
+  label idle 1
+  label done 4
+  place star art=box frames=1-5
+  stop idle 4
+  stop 2 done
+end
+)";
+    auto c = compile(source);
+    ASSERT_TRUE(c.data) << c.messages();
+    std::vector<bool> marks;
+    for (const auto& f : c.data->symbols[0].frames) marks.push_back(f.stop);
+    EXPECT_EQ(marks, (std::vector<bool>{true, true, false, true, false}));
+
+    struct Case {
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"  stop 6", "m.tsrc:8: error: frame 6 is outside 1 .. 5"},  // a stop adds no frames
+        {"  stop 0", "m.tsrc:8: error: frame 0 is outside 1 .. 5"},
+        {"  stop 2 idel", "m.tsrc:8: error: unknown label 'idel'"},
+        {"  stop 1-3", "m.tsrc:8: error: bad frame '1-3'"},
+        {"  stop", "m.tsrc:8: error: expected: stop FRAME|LABEL ..."},
+        {"  stop 2 at=3", "m.tsrc:8: error: unknown attribute 'at'"},
+        {"end\nstop 2", "m.tsrc:9: error: 'stop' belongs inside a symbol block"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.line);
+        auto r = compile(replaceLine(source, 8, k.line));
+        EXPECT_FALSE(r.data);
+        EXPECT_TRUE(r.diag.contains(k.expected)) << r.messages();
+    }
+}
+
 TEST_F(ModuleSourceTest, ArtOriginShiftsTheShape) {
     fx.write(
         "art/star.svg",

@@ -402,6 +402,11 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         played_.insert(it->second);
         if (f) out.frames[static_cast<size_t>(*f - 1)].sounds.push_back(it->second);
     }
+
+    // Stop marks name frames of the symbol; they add none.
+    for (const auto& stop : s.stops)
+        for (const auto& spec : stop.frames)
+            if (auto f = frameOf(spec, false, stop.line)) out.frames[static_cast<size_t>(*f - 1)].stop = true;
 }
 
 void Compiler::checkClasses() {

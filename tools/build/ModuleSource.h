@@ -48,6 +48,12 @@ struct PlaySource {
     std::string frame = "1";
 };
 
+// Frames a clip stops on when it reaches them: numbers or labels.
+struct StopSource {
+    int line = 0;
+    std::vector<std::string> frames;
+};
+
 // Which file a declaration comes from: an index into ModuleSource::files
 // (0: the module itself, else one of its libraries).
 using FileIndex = int;
@@ -62,6 +68,7 @@ struct SymbolSource {
     std::vector<PlaceSource> places;  // stacking order, lowest first
     std::vector<KeySource> keys;
     std::vector<PlaySource> plays;
+    std::vector<StopSource> stops;
 };
 
 struct ArtSource {

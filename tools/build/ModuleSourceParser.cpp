@@ -213,7 +213,7 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         open_ = out_.symbols.size() - 1;
     } else if (kw == "end") {
         error(n, "'end' without an open symbol");
-    } else if (kw == "place" || kw == "key" || kw == "label" || kw == "play") {
+    } else if (kw == "place" || kw == "key" || kw == "label" || kw == "play" || kw == "stop") {
         error(n, "'" + kw + "' belongs inside a symbol block");
     } else {
         error(n, kw.empty() ? "a line must start with a keyword" : "unknown statement '" + kw + "'");
@@ -267,6 +267,9 @@ void Parser::inSymbol(const SourceLine& line, LineReader& r) {
         p.sound = line.words[1];
         if (auto at = r.text("at")) p.frame = *at;
         sym.plays.push_back(std::move(p));
+    } else if (kw == "stop") {
+        if (line.words.size() < 2) return error(n, "expected: stop FRAME|LABEL ...");
+        sym.stops.push_back({n, {line.words.begin() + 1, line.words.end()}});
     } else if (kw == "symbol") {
         // Blocks do not nest: the open one lacks its end, and this line opens the next.
         error(sym.line, "symbol '" + sym.name + "' has no 'end' (before line " + std::to_string(n) + ")");
