@@ -25,9 +25,8 @@ RequiredChildren programTable() {
 
 bool hasVariantRow(const RequiredChildren& table, const std::string& cls, const std::string& variant) {
     const auto& rows = table.rows();
-    return std::any_of(rows.begin(), rows.end(), [&](const RequiredRow& r) {
-        return r.className == cls && r.variant == variant;
-    });
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const RequiredRow& r) { return r.className == cls && r.variant == variant; });
 }
 
 TEST(RegistryRows, EveryActivityVariantHasItsOwnRow) {
