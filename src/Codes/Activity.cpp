@@ -72,8 +72,11 @@ ActivityKind standardKind(ActivityType type) {
                     Common::lbGame3,
                     Common::lbGame5};
         case ActivityType::Game5:
-            return {
-                "Game5", false, {B::Intro, B::Return, B::Restart, B::Check, B::Prev}, Common::lbGame4, ""};
+            return {Common::lbGame5,
+                    false,
+                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev},
+                    Common::lbGame4,
+                    ""};
         case ActivityType::Baobao:
             return {Common::lbBaobao, true, {B::Intro, B::Return, B::Restart, B::Check}, "", ""};
     }
