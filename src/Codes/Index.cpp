@@ -1,30 +1,15 @@
 #include "Codes/Index.h"
 
-#include <charconv>
 #include <optional>
 
 #include "Vemora/AttachOnce.h"
 #include "Vemora/CustomEvent.h"
+#include "Vemora/Games/Click_Family.h"
 #include "Vemora/MenuBase.h"
 #include "stage/Leaves.h"
 #include "stage/Stage.h"
 
 namespace tally::Codes {
-
-namespace {
-
-// The decimal number after the first `prefixLength` characters of a name.
-std::optional<int> indexAfter(const std::string& name, std::size_t prefixLength) {
-    if (name.size() <= prefixLength) return std::nullopt;
-    int value = 0;
-    const char* first = name.data() + prefixLength;
-    const char* last = name.data() + name.size();
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 Index::Index(std::shared_ptr<const stage::Timeline> timeline)
     : stage::Clip(std::move(timeline)), common(Vemora::Common::getInstance()) {
@@ -133,13 +118,13 @@ void Index::PlayAnime() {
 }
 
 void Index::onLessonButton(const std::string& name) {
-    std::optional<int> i = indexAfter(name, 3);
+    std::optional<int> i = Vemora::Games::indexBehind(name, "btn");
     if (!i) return;
     LoadMenu(static_cast<unsigned>(*i + lessonsPerPage * crtPage + 1));
 }
 
 void Index::onPageButton(const std::string& name) {
-    std::optional<int> p = indexAfter(name, 7);
+    std::optional<int> p = Vemora::Games::indexBehind(name, "btnPage");
     if (!p) return;
     crtPage = *p;
     if (stage::Clip* menu = clipNamed("mcMenu")) menu->gotoAndStop(pageFrame(crtPage));
