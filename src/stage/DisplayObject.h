@@ -172,7 +172,6 @@ private:
     friend class Clip;  // places timeline children through setTransformFromTimeline
     void setStageRecursive(Stage* s);
     void attachChild(NodePtr child, int index);
-    void invalidateBounds();
     void rebuildMatrixFromParts();
     void setMatrixInternal(const Matrix& m);
     void transformChanged();
