@@ -40,7 +40,7 @@ void ButtonBase::scaleTo(double sx, double sy) {
     st->cancelTween(tweenX_);
     st->cancelTween(tweenY_);
     std::weak_ptr<stage::DisplayObject> weak = weak_from_this();
-    auto spec = [&weak](double to, bool horizontal) {
+    auto scaleTween = [&weak](double to, bool horizontal) {
         stage::TweenSpec s;
         s.get = [weak, horizontal] {
             auto n = weak.lock();
@@ -54,8 +54,8 @@ void ButtonBase::scaleTo(double sx, double sy) {
         s.ease = elastic;
         return s;
     };
-    tweenX_ = st->startTween(spec(sx, true), scope());
-    tweenY_ = st->startTween(spec(sy, false), scope());
+    tweenX_ = st->startTween(scaleTween(sx, true), scope());
+    tweenY_ = st->startTween(scaleTween(sy, false), scope());
 }
 
 }  // namespace tally::pexa

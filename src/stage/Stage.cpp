@@ -228,11 +228,11 @@ void Stage::post(std::function<void()> fn) {
     if (fn) deferred_.push_back(std::move(fn));
 }
 
-TweenId Stage::startTween(TweenSpec spec, ScopePtr owner) {
+TweenId Stage::startTween(TweenSpec tween, ScopePtr owner) {
     TweenId id = nextTween_++;
-    double from = spec.get ? spec.get() : 0;
-    if (!spec.ease) spec.ease = easing::linear;
-    tweens_[id] = ActiveTween{std::move(spec), nowMs_, from, true, std::move(owner)};
+    double from = tween.get ? tween.get() : 0;
+    if (!tween.ease) tween.ease = easing::linear;
+    tweens_[id] = ActiveTween{std::move(tween), nowMs_, from, true, std::move(owner)};
     return id;
 }
 
@@ -253,15 +253,15 @@ void Stage::runTweens() {
             continue;
         }
         double elapsed = nowMs_ - t.start;
-        if (elapsed + kTimeEpsilon >= t.spec.durationMs) {
-            TweenSpec spec = std::move(t.spec);
+        if (elapsed + kTimeEpsilon >= t.tween.durationMs) {
+            TweenSpec tween = std::move(t.tween);
             tweens_.erase(it);
-            if (spec.set) spec.set(spec.to);
-            if (spec.onComplete) spec.onComplete();
+            if (tween.set) tween.set(tween.to);
+            if (tween.onComplete) tween.onComplete();
             continue;
         }
-        double value = t.spec.ease(elapsed, t.from, t.spec.to - t.from, t.spec.durationMs);
-        auto set = t.spec.set;  // the setter may cancel this tween
+        double value = t.tween.ease(elapsed, t.from, t.tween.to - t.from, t.tween.durationMs);
+        auto set = t.tween.set;  // the setter may cancel this tween
         if (set) set(value);
     }
 }

@@ -69,10 +69,10 @@ TEST(Idle, WhatKeepsTheNextFrameBusy) {
          0.0},
         {"tween running",
          [](Stage& s) {
-             TweenSpec spec;
-             spec.to = 1;
-             spec.durationMs = 300;
-             s.startTween(spec);
+             TweenSpec tween;
+             tween.to = 1;
+             tween.durationMs = 300;
+             s.startTween(tween);
          },
          0.0},
         {"timer due in 500 ms", [](Stage& s) { s.startTimer(500, [] {}); }, 500.0},
@@ -105,10 +105,10 @@ TEST(Idle, WorkThatEndsLeavesTheStageIdle) {
     clip->gotoAndStop(1);
     EXPECT_EQ(stage.msUntilWork(), std::nullopt);
 
-    TweenSpec spec;
-    spec.to = 1;
-    spec.durationMs = 80;
-    stage.startTween(spec);
+    TweenSpec tween;
+    tween.to = 1;
+    tween.durationMs = 80;
+    stage.startTween(tween);
     stage.tick();
     EXPECT_EQ(stage.msUntilWork(), 0.0);
     stage.tick();  // 80 ms: the tween ends
