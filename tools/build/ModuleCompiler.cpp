@@ -223,10 +223,10 @@ void Compiler::symbols() {
 void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     // The frame count: as given, else the last frame that any line names.
     int count = 1;
-    auto numbersIn = [&](const std::string& spec) {
-        size_t dash = spec.find('-');
-        for (auto part :
-             {spec.substr(0, dash), dash == std::string::npos ? std::string() : spec.substr(dash + 1)})
+    auto numbersIn = [&](const std::string& frameText) {
+        size_t dash = frameText.find('-');
+        for (auto part : {frameText.substr(0, dash),
+                          dash == std::string::npos ? std::string() : frameText.substr(dash + 1)})
             if (auto v = parseInteger(part)) count = std::max(count, *v);
     };
     for (const auto& l : s.labels) count = std::max(count, l.frame);
@@ -255,36 +255,37 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         }
         out.labels.emplace_back(l.name, l.frame);
     }
-    auto frameOf = [&](const std::string& spec, bool asEnd, int line) -> std::optional<int> {
-        if (auto v = parseInteger(spec)) {
+    auto frameOf = [&](const std::string& frameText, bool asEnd, int line) -> std::optional<int> {
+        if (auto v = parseInteger(frameText)) {
             if (*v < 1 || *v > count) {
-                error(s.fileIndex, line, "frame " + spec + " is outside 1 .. " + std::to_string(count));
+                error(s.fileIndex, line, "frame " + frameText + " is outside 1 .. " + std::to_string(count));
                 return std::nullopt;
             }
             return v;
         }
-        auto it = spans.find(spec);
+        auto it = spans.find(frameText);
         if (it == spans.end()) {
             error(s.fileIndex, line,
-                  isIdentifier(spec) ? "unknown label '" + spec + "'" : "bad frame '" + spec + "'");
+                  isIdentifier(frameText) ? "unknown label '" + frameText + "'"
+                                          : "bad frame '" + frameText + "'");
             return std::nullopt;
         }
         return asEnd ? it->second.last : it->second.first;
     };
-    auto rangeOf = [&](const std::string& spec, int line) -> std::optional<FrameRange> {
-        if (spec.empty()) return FrameRange{1, count};
-        size_t dash = spec.find('-');
+    auto rangeOf = [&](const std::string& frameText, int line) -> std::optional<FrameRange> {
+        if (frameText.empty()) return FrameRange{1, count};
+        size_t dash = frameText.find('-');
         if (dash == std::string::npos) {
-            if (auto it = spans.find(spec); it != spans.end()) return it->second;
-            auto f = frameOf(spec, false, line);
+            if (auto it = spans.find(frameText); it != spans.end()) return it->second;
+            auto f = frameOf(frameText, false, line);
             if (!f) return std::nullopt;
             return FrameRange{*f, *f};
         }
-        auto a = frameOf(spec.substr(0, dash), false, line);
-        auto b = frameOf(spec.substr(dash + 1), true, line);
+        auto a = frameOf(frameText.substr(0, dash), false, line);
+        auto b = frameOf(frameText.substr(dash + 1), true, line);
         if (!a || !b) return std::nullopt;
         if (*b < *a) {
-            error(s.fileIndex, line, "frame range " + spec + " runs backwards");
+            error(s.fileIndex, line, "frame range " + frameText + " runs backwards");
             return std::nullopt;
         }
         return FrameRange{*a, *b};
@@ -405,8 +406,9 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
 
     // Stop marks name frames of the symbol; they add none.
     for (const auto& stop : s.stops)
-        for (const auto& spec : stop.frames)
-            if (auto f = frameOf(spec, false, stop.line)) out.frames[static_cast<size_t>(*f - 1)].stop = true;
+        for (const auto& frameText : stop.frames)
+            if (auto f = frameOf(frameText, false, stop.line))
+                out.frames[static_cast<size_t>(*f - 1)].stop = true;
 }
 
 void Compiler::checkClasses() {

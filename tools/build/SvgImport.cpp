@@ -80,7 +80,7 @@ private:
     bool geometry(const pugi::xml_node& n, Segments& out);
     std::optional<double> length(const pugi::xml_node& n, const char* attr, double percentOf, double def,
                                  bool& ok);
-    std::optional<Paint> resolvePaint(const pugi::xml_node& n, const std::string& spec, double opacity,
+    std::optional<Paint> resolvePaint(const pugi::xml_node& n, const std::string& paintText, double opacity,
                                       const Style& s, const Segments& geometry);
     std::optional<Paint> gradientPaint(const pugi::xml_node& at, const std::string& id, double opacity,
                                        const Segments& geometry);
@@ -423,30 +423,31 @@ std::optional<Paint> Importer::gradientPaint(const pugi::xml_node& at, const std
     return paint;
 }
 
-std::optional<Paint> Importer::resolvePaint(const pugi::xml_node& n, const std::string& specIn,
+std::optional<Paint> Importer::resolvePaint(const pugi::xml_node& n, const std::string& paintIn,
                                             double opacity, const Style& s, const Segments& geometry) {
-    std::string spec(trim(specIn));
+    std::string paintText(trim(paintIn));
     Paint paint;
-    if (spec.empty() || spec == "none" || spec == "transparent") return paint;
-    if (spec.rfind("url(", 0) == 0) {
-        auto close = spec.find(')');
-        std::string ref = close == std::string::npos ? "" : std::string(trim(spec.substr(4, close - 4)));
+    if (paintText.empty() || paintText == "none" || paintText == "transparent") return paint;
+    if (paintText.rfind("url(", 0) == 0) {
+        auto close = paintText.find(')');
+        std::string ref = close == std::string::npos ? "" : std::string(trim(paintText.substr(4, close - 4)));
         if (ref.size() > 1 && (ref.front() == '"' || ref.front() == '\''))
             ref = ref.substr(1, ref.size() - 2);
         if (!ref.empty() && ref[0] == '#') {
             if (auto g = gradientPaint(n, ref.substr(1), opacity, geometry)) return g;
         }
-        std::string fallback = close == std::string::npos ? "" : std::string(trim(spec.substr(close + 1)));
+        std::string fallback =
+            close == std::string::npos ? "" : std::string(trim(paintText.substr(close + 1)));
         if (fallback.empty()) {
-            warn(n, "paint " + spec + " names no gradient of this file; not painted");
+            warn(n, "paint " + paintText + " names no gradient of this file; not painted");
             return paint;
         }
-        spec = fallback;
+        paintText = fallback;
     }
-    if (spec == "currentColor") spec = s.color;
-    auto c = parseColor(spec);
+    if (paintText == "currentColor") paintText = s.color;
+    auto c = parseColor(paintText);
     if (!c) {
-        error(n, "bad colour \"" + spec + "\"");
+        error(n, "bad colour \"" + paintText + "\"");
         return std::nullopt;
     }
     paint.kind = Paint::Kind::Solid;
