@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "build/SoundMaker.h"
 #include "build/SvgPath.h"
 #include "build/SvgValues.h"
 
@@ -611,12 +611,11 @@ std::optional<SvgArt> parseSvg(std::string_view xml, const std::string& fileName
 }
 
 std::optional<SvgArt> importSvgFile(const std::filesystem::path& file, Diagnostics& diag) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readFileText(file, text)) {
         diag.error(displayPath(file), 0, "cannot read the SVG file");
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return parseSvg(text, displayPath(file), diag);
 }
 
