@@ -42,6 +42,15 @@ std::string encodeMp3(const fs::path& wav, const fs::path& mp3) {
 // speak Mandarin at all there.
 constexpr const char* kNarrationVoice = "cmn-latn-pinyin";
 
+// The whole file into `out` (bytes or text alike).
+template <class Container>
+bool readWholeFile(const fs::path& file, Container& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 }  // namespace
 
 std::string contentHash(std::string_view data) {
@@ -56,17 +65,11 @@ std::string contentHash(std::string_view data) {
 }
 
 bool readFileBytes(const fs::path& file, std::vector<std::uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return readWholeFile(file, out);
 }
 
 bool readFileText(const fs::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return readWholeFile(file, out);
 }
 
 bool writeFileAtomically(const fs::path& file, const void* data, size_t size) {
