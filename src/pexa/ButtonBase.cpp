@@ -41,7 +41,7 @@ void ButtonBase::scaleTo(double sx, double sy) {
     st->cancelTween(tweenY_);
     std::weak_ptr<stage::DisplayObject> weak = weak_from_this();
     auto scaleTween = [&weak](double to, bool horizontal) {
-        stage::TweenSpec s;
+        stage::TweenSettings s;
         s.get = [weak, horizontal] {
             auto n = weak.lock();
             return n ? (horizontal ? n->scaleX() : n->scaleY()) : 0.0;

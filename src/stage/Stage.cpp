@@ -228,7 +228,7 @@ void Stage::post(std::function<void()> fn) {
     if (fn) deferred_.push_back(std::move(fn));
 }
 
-TweenId Stage::startTween(TweenSpec tween, ScopePtr owner) {
+TweenId Stage::startTween(TweenSettings tween, ScopePtr owner) {
     TweenId id = nextTween_++;
     double from = tween.get ? tween.get() : 0;
     if (!tween.ease) tween.ease = easing::linear;
@@ -254,7 +254,7 @@ void Stage::runTweens() {
         }
         double elapsed = nowMs_ - t.start;
         if (elapsed + kTimeEpsilon >= t.tween.durationMs) {
-            TweenSpec tween = std::move(t.tween);
+            TweenSettings tween = std::move(t.tween);
             tweens_.erase(it);
             if (tween.set) tween.set(tween.to);
             if (tween.onComplete) tween.onComplete();

@@ -84,7 +84,7 @@ public:
     // Runs `fn` in the deferred phase of the next frame.
     void post(std::function<void()> fn);
 
-    TweenId startTween(TweenSpec tween, ScopePtr owner = nullptr);
+    TweenId startTween(TweenSettings tween, ScopePtr owner = nullptr);
     void cancelTween(TweenId id);
 
     // Uniform in [0, 1), from a seeded generator (same seed, same series).
@@ -160,7 +160,7 @@ private:
     std::deque<std::function<void()>> deferred_;
 
     struct ActiveTween {
-        TweenSpec tween;
+        TweenSettings tween;
         double start;
         double from;
         bool begun = false;

@@ -16,7 +16,7 @@ double quadOut(double t, double b, double c, double d);
 double elasticOut(double t, double b, double c, double d, double amplitude = 0, double period = 0);
 }  // namespace easing
 
-struct TweenSpec {
+struct TweenSettings {
     std::function<double()> get;        // read the start value when the tween starts
     std::function<void(double)> set;    // write each step
     double to = 0;

@@ -66,7 +66,7 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
         order.push_back("enterFrame frame " + std::to_string(clip->currentFrame()));
     });
     stage.startTimer(0, [&] { order.push_back("timer"); });
-    TweenSpec tween;
+    TweenSettings tween;
     tween.set = [&](double) { order.push_back("tween"); };
     tween.durationMs = 1000;
     stage.startTween(tween);
@@ -80,7 +80,7 @@ TEST(Tweens, RunFromTheStartValueToTheExactTarget) {
     Stage stage(100, 100, 10);  // 100 ms frames
     double value = 2;
     bool done = false;
-    TweenSpec tween;
+    TweenSettings tween;
     tween.get = [&] { return value; };
     tween.set = [&](double v) { value = v; };
     tween.to = 12;

@@ -69,7 +69,7 @@ TEST(Idle, WhatKeepsTheNextFrameBusy) {
          0.0},
         {"tween running",
          [](Stage& s) {
-             TweenSpec tween;
+             TweenSettings tween;
              tween.to = 1;
              tween.durationMs = 300;
              s.startTween(tween);
@@ -105,7 +105,7 @@ TEST(Idle, WorkThatEndsLeavesTheStageIdle) {
     clip->gotoAndStop(1);
     EXPECT_EQ(stage.msUntilWork(), std::nullopt);
 
-    TweenSpec tween;
+    TweenSettings tween;
     tween.to = 1;
     tween.durationMs = 80;
     stage.startTween(tween);
