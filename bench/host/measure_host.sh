@@ -10,7 +10,9 @@
 #     time; given too), and of the main thread alone;
 #   - resident memory (VmRSS, VmHWM) of that process.
 #
-#   bench/host/measure_host.sh [BUILD_DIR] [MODULE] [SECONDS] [RUNS]
+#   bench/host/measure_host.sh [BUILD_DIR] [MODULE] [SECONDS] [RUNS] [SETTLE]
+# SETTLE: seconds to let the start-up animations end before idle is measured (default 1;
+# the course's start screen needs about 4: the cover, then the start animation).
 # MODULE is relative to the built content (BUILD_DIR/content); default
 # examples/example.tmod; "demo" starts the demo scene (no module). The fonts are warm: a first start is made and
 # thrown away.
@@ -20,6 +22,7 @@ build=${1:-$root/build}
 module=${2:-examples/example.tmod}
 seconds=${3:-30}
 runs=${4:-9}
+settle=${5:-1}
 tally=$build/app/tally
 content=$build/content
 [ -x "$tally" ] || { echo "no $tally: build first" >&2; exit 1; }
@@ -81,7 +84,7 @@ startup "Xvfb"
 
 "$tally" --windowed --content "$content" "${args[@]}" 2>/dev/null &
 pid=$!
-sleep 1
+sleep "$settle"
 ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 run_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{s += $1} END {printf "%d", s}'; }
