@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "BuiltLessonTest.h"
 #include "Codes/Registry.h"
 #include "Codes/activities/Controller.h"
-#include "EngineTestKit.h"
 #include "module/Loader.h"
 #include "stage/Leaves.h"
 
@@ -20,34 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Lesson1GamesTest : public EngineTest {
+class Lesson1GamesTest : public BuiltLessonTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const fs::path root = fs::path(TALLY_BINARY_DIR) / "content";
-        ASSERT_TRUE(fs::exists(root / "Volume6/lession1/game4.tmod"))
-            << "no built content in " << root << " (build the `content` target)";
-        Codes::registerClasses(registry);
-        auto& env = module::ModuleEnvironment::current();
-        env.contentRoot = root;
-        env.registry = &registry;
-        common.contentDir = "Volume6/";
-        common.mainDir = "Volume6/lession1/";
+        startLesson("Volume6/lession1/", "game4");
     }
-
-    Codes::Controller& start(const std::string& name) {
-        loader = common.LoadSwf("Volume6/lession1/" + name + ".tmod", &stage, [](const stage::ClipPtr&) {});
-        stage.tick();
-        activity = std::dynamic_pointer_cast<Codes::Controller>(loader->content());
-        if (!activity) throw std::runtime_error(name + " did not start");
-        return *activity;
-    }
-    stage::Clip& clipNamed(const std::string& name) {
-        auto c = std::dynamic_pointer_cast<stage::Clip>(activity->childByName(name));
-        if (!c) throw std::runtime_error("no clip " + name);
-        return *c;
-    }
-    void click(const std::string& name) { dispatchClick(clipNamed(name)); }
 
     // Presses the check button and follows the feedback clip to its end:
     // "cheer", "fail", or "none" when the check showed nothing.
@@ -70,10 +48,6 @@ protected:
         btn.setX(area.x());
         btn.setY(area.y());
     }
-
-    module::ClassRegistry registry;
-    std::shared_ptr<module::Loader> loader;
-    std::shared_ptr<Codes::Controller> activity;
 };
 
 TEST_F(Lesson1GamesTest, Game1CheersForTheNinePairsAndNothingElse) {

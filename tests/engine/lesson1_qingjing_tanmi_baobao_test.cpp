@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "BuiltLessonTest.h"
 #include "Codes/Registry.h"
 #include "Codes/activities/Controller.h"
-#include "EngineTestKit.h"
 #include "module/Loader.h"
 
 namespace tally::enginetest {
@@ -16,36 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Lesson1Test : public EngineTest {
+class Lesson1Test : public BuiltLessonTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const fs::path root = fs::path(TALLY_BINARY_DIR) / "content";
-        ASSERT_TRUE(fs::exists(root / "Volume6/lession1/baobao.tmod"))
-            << "no built content in " << root << " (build the `content` target)";
-        Codes::registerClasses(registry);
-        auto& env = module::ModuleEnvironment::current();
-        env.contentRoot = root;
-        env.registry = &registry;
-        common.contentDir = "Volume6/";
-        common.mainDir = "Volume6/lession1/";
+        startLesson("Volume6/lession1/", "baobao");
     }
-
-    // Loads the module into the stage and returns its started controller.
-    Codes::Controller& start(const std::string& name) {
-        loader = common.LoadSwf("Volume6/lession1/" + name + ".tmod", &stage, [](const stage::ClipPtr&) {});
-        stage.tick();
-        activity = std::dynamic_pointer_cast<Codes::Controller>(loader->content());
-        if (!activity) throw std::runtime_error(name + " did not start");
-        EXPECT_TRUE(activity->started());
-        return *activity;
-    }
-    stage::Clip& clipNamed(const std::string& name) {
-        auto c = std::dynamic_pointer_cast<stage::Clip>(activity->childByName(name));
-        if (!c) throw std::runtime_error("no clip " + name);
-        return *c;
-    }
-    void click(const std::string& name) { dispatchClick(clipNamed(name)); }
     // Drags `name` from its centre so that its position lands on `to`.
     void drag(stage::DisplayObject& node, stage::Point to) {
         press(node);
@@ -54,10 +30,6 @@ protected:
         stage.pointerUp();
     }
     std::string lesson(const std::string& name) const { return "Volume6/lession1/Sounds/" + name + ".mp3"; }
-
-    module::ClassRegistry registry;
-    std::shared_ptr<module::Loader> loader;
-    std::shared_ptr<Codes::Controller> activity;
 };
 
 TEST_F(Lesson1Test, ScenarioButtonsShowTheirPictureWithTheirSound) {
