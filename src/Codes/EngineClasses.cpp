@@ -1,7 +1,6 @@
 #include "Codes/EngineClasses.h"
 
 #include "Codes/Clock_Main.h"
-#include "Codes/FixtureActivity.h"
 #include "Codes/Index.h"
 #include "Codes/activities/Controller.h"
 #include "Codes/behaviours/PressHighlight.h"
@@ -40,7 +39,6 @@ void registerEngineClasses(module::ClassRegistry& registry) {
     registry.add("Codes.Index", plain<Index>());
     registry.add("Codes.caidan", plain<caidan>());
     registerActivityClasses(registry);
-    registry.add("Codes.FixtureActivity", FixtureActivity::factory(), FixtureActivity::variants());
 }
 
 }  // namespace tally::Codes

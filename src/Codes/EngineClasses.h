@@ -9,8 +9,8 @@ namespace tally::Codes {
 // "pexa.ButtonBase", "Codes.Clock_Main" (variants "1" and "2"),
 // "Codes.Clock_Main2" (the second variant), "wrong",
 // "Codes.PressHighlight", "Codes.StagedReveal", the shell "Codes.Index",
-// the lesson menu's root "Codes.caidan" and the test stand-in activity
-// "Codes.FixtureActivity" (variant: the kind, "qingjing" ... "baobao").
+// the lesson menu's root "Codes.caidan", and the activity controllers
+// "Codes.qingjing" ... "Codes.baobao".
 void registerEngineClasses(module::ClassRegistry& registry);
 
 }  // namespace tally::Codes
