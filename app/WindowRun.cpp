@@ -9,7 +9,6 @@
 #include "host/HeadlessHost.h"
 #include "host/SdlHost.h"
 #include "host/StageListener.h"
-#include "media/FontWarmUp.h"
 #include "media/SdlSound.h"
 #include "media/TextLayout.h"
 #include "module/ClassRegistry.h"
@@ -67,8 +66,6 @@ StageSize stageSizeOf(const fs::path& file, const std::string& name) {
 }  // namespace
 
 int runWindow(const host::Options& options, std::chrono::steady_clock::time_point started) {
-    // Fontconfig loads while the window opens and the first module is read.
-    media::FontWarmUp fonts;
     DebugLogSink log(options.debugLog);
     if (!log.ok()) {
         std::cerr << "tally: cannot write the debug log to " << options.debugLog << "\n";
@@ -127,7 +124,6 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         env.baseDir = slash == std::string::npos ? "" : moduleName.substr(0, slash + 1);
     }
 
-    fonts.wait();
     const int code = host->run();
     if (loader) loader->unload();
     host::announceStage(nullptr);
