@@ -25,7 +25,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/log" ] && sed 's/^/  tally: /' "$work/log"; exit 1; }
 
-"$builder" "$sources" "$work/content" >"$work/build.log" 2>&1 || { cat "$work/build.log"; fail "tally-build failed"; }
+# The sounds come from the build folder's content cache when it has one, so the
+# course's narration is not spoken again for this test.
+cache=$(cd "$(dirname "$tally")/.." && pwd)/content/.tally-cache/sounds
+cache_args=()
+[ -d "$cache" ] && cache_args=(--sound-cache "$cache")
+"$builder" "${cache_args[@]}" "$sources" "$work/content" >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log"; fail "tally-build failed"; }
 module=examples/example.tmod
 [ -f "$work/content/$module" ] || fail "tally-build made no $module"
 
