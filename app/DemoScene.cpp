@@ -82,7 +82,7 @@ std::shared_ptr<stage::TextField> label(const std::string& text, double size, st
     field->setStyle(style);
     field->setBox(width, size * 1.5);
     field->setText(text);
-    field->setMouseEnabled(false);
+    field->setTakesPointer(false);
     return field;
 }
 
@@ -91,8 +91,8 @@ std::shared_ptr<stage::TextField> label(const std::string& text, double size, st
 void addDemoScene(stage::Stage& st) {
     auto scene = std::make_shared<stage::Clip>();
     scene->setName("demo");
-    scene->setScaleX(st.stageWidth() / 1024);
-    scene->setScaleY(st.stageHeight() / 768);
+    scene->setScaleX(st.width() / 1024);
+    scene->setScaleY(st.height() / 768);
     st.addChild(scene);
 
     scene->addChild(shape({roundedRect(0, 0, 1024, 768, 0, 0xBFE6FF), circle(880, 120, 60, 0xFFD54F),
@@ -129,7 +129,7 @@ void addDemoScene(stage::Stage& st) {
     button->addChild(buttonText);
     scene->addChild(button);
     auto count = std::make_shared<int>(0);
-    button->addEventListener(stage::events::kClick, [lit, count](stage::Event&) {
+    button->listen(stage::events::kClick, [lit, count](stage::Event&) {
         if (*count == kDots) {
             for (auto& dot : lit) dot->setVisible(false);
             *count = 0;
@@ -147,9 +147,9 @@ void addDemoScene(stage::Stage& st) {
             }
         };
     };
-    button->addEventListener(stage::events::kMouseDown, press(0.95));
-    button->addEventListener(stage::events::kMouseUp, press(1));
-    button->addEventListener(stage::events::kRollOut, press(1));
+    button->listen(stage::events::kPointerDown, press(0.95));
+    button->listen(stage::events::kPointerUp, press(1));
+    button->listen(stage::events::kPointerLeave, press(1));
 
     // A number tile to drag around.
     auto tile = std::make_shared<stage::Clip>();
@@ -164,14 +164,14 @@ void addDemoScene(stage::Stage& st) {
     scene->addChild(tile);
     stage::Stage* stagePtr = &st;
     std::weak_ptr<stage::Clip> weakTile = tile;
-    tile->addEventListener(stage::events::kMouseDown, [stagePtr, weakTile](stage::Event&) {
+    tile->listen(stage::events::kPointerDown, [stagePtr, weakTile](stage::Event&) {
         if (auto t = weakTile.lock()) {
-            t->parent()->setChildIndex(t.get(), t->parent()->numChildren() - 1);
-            stagePtr->startDrag(t);
+            t->parent()->moveChild(t.get(), t->parent()->childCount() - 1);
+            stagePtr->beginDrag(t);
         }
     });
-    st.addEventListener(stage::events::kMouseUp, [stagePtr](stage::Event&) {
-        if (stagePtr->dragged()) stagePtr->stopDrag();
+    st.listen(stage::events::kPointerUp, [stagePtr](stage::Event&) {
+        if (stagePtr->dragged()) stagePtr->endDrag();
     });
 }
 

@@ -114,9 +114,9 @@ struct Board {
         stage.pointerMove({p.x + 0.25, p.y});
     }
     std::size_t segments() const {
-        const auto& commands = game.strokes()->graphics().commands();
+        const auto& commands = game.strokes()->strokes().commands();
         return static_cast<std::size_t>(std::count_if(commands.begin(), commands.end(), [](const auto& c) {
-            return c.kind == stage::Graphics::Command::Kind::LineTo;
+            return c.kind == stage::Strokes::Command::Kind::LineTo;
         }));
     }
 

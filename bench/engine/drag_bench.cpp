@@ -67,7 +67,7 @@ struct NumberSquare {
         game.Init("btn", "area", numbers, numbers, root.get());
     }
     ~NumberSquare() { Vemora::Common::getInstance().setStage(nullptr); }
-    stage::DisplayObject& btn(int i) { return *root->childByName("btn" + std::to_string(i)); }
+    stage::Node& btn(int i) { return *root->childByName("btn" + std::to_string(i)); }
 };
 
 void BM_FillNumCheckOfANumberSquare(benchmark::State& state) {
@@ -88,7 +88,7 @@ BENCHMARK(BM_FillNumCheckOfANumberSquare);
 // drop tries all 39 slots before it finds the last one.
 void BM_FillNumDropOntoTheLastOf39Slots(benchmark::State& state) {
     NumberSquare sq;
-    stage::DisplayObject& t = sq.btn(38);
+    stage::Node& t = sq.btn(38);
     stage::Point slot = sq.slots[38];
     t.setPosition(slot.x, slot.y);
     for (auto _ : state) {

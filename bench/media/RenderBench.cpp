@@ -41,7 +41,7 @@ void BoardFullRedraw(benchmark::State& state) {
     Stage stage(1024, 768);
     auto board = std::make_shared<DrawingNode>();
     stage.addChild(board);
-    drawStrokes(board->graphics(), kStrokes, kSegments, 1024, 768);
+    drawStrokes(board->strokes(), kStrokes, kSegments, 1024, 768);
     Surface out(1920, 1080);
     Renderer renderer;
     for (auto _ : state) {
@@ -54,7 +54,7 @@ void BoardGrowingFrame(benchmark::State& state) {
     Stage stage(1024, 768);
     auto board = std::make_shared<DrawingNode>();
     stage.addChild(board);
-    auto& g = board->graphics();
+    auto& g = board->strokes();
     drawStrokes(g, kStrokes, kSegments, 1024, 768);
     Surface out(1920, 1080);
     Renderer renderer;

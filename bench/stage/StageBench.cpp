@@ -50,7 +50,7 @@ BENCHMARK(BM_HitTarget2000);
 void BM_PointerMoveAndClick2000(benchmark::State& state) {
     auto stage = bigTree();
     int clicks = 0;
-    stage->addEventListener(events::kClick, [&](Event&) { ++clicks; });
+    stage->listen(events::kClick, [&](Event&) { ++clicks; });
     bool flip = false;
     for (auto _ : state) {
         // Alternating targets: every move changes the hover path.
@@ -97,9 +97,9 @@ BENCHMARK(BM_FrameOf500PlayingClips);
 void BM_DrawingBoardStrokeHit(benchmark::State& state) {
     // 200 strokes of 2,000 segments; the probe misses them all.
     DrawingNode board;
-    Graphics& g = board.graphics();
+    Strokes& g = board.strokes();
     for (int s = 0; s < 200; ++s) {
-        g.lineStyle(4, 0);
+        g.setLineStyle(4, 0);
         g.moveTo(0, s * 4.0);
         for (int i = 1; i <= 2000; ++i) g.lineTo(i * 0.5, s * 4.0 + (i % 2));
     }
@@ -111,8 +111,8 @@ void BM_DrawingBoardAddSegment(benchmark::State& state) {
     Stage stage(1000, 800);
     auto board = std::make_shared<DrawingNode>();
     stage.addChild(board);
-    Graphics& g = board->graphics();
-    g.lineStyle(4, 0);
+    Strokes& g = board->strokes();
+    g.setLineStyle(4, 0);
     g.moveTo(0, 0);
     double x = 0;
     for (auto _ : state) {
@@ -121,7 +121,7 @@ void BM_DrawingBoardAddSegment(benchmark::State& state) {
         if (g.commands().size() > 400000) {
             state.PauseTiming();
             g.clear();
-            g.lineStyle(4, 0);
+            g.setLineStyle(4, 0);
             g.moveTo(0, 0);
             state.ResumeTiming();
         }

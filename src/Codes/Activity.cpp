@@ -98,14 +98,14 @@ void Activity::init() {
 }
 
 void Activity::InitEvents() {
-    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
     auto call = [weakSelf](void (Activity::*op)()) {
         return [weakSelf, op] {
             if (auto me = std::static_pointer_cast<Activity>(weakSelf.lock())) ((*me).*op)();
         };
     };
     for (StdButton b : kind_.buttons) {
-        stage::DisplayObject* btn = childByName(buttonName(b)).get();
+        stage::Node* btn = childByName(buttonName(b)).get();
         switch (b) {
             case StdButton::Restart:
                 AddBtnEvent(btn, call(&Activity::Restart));

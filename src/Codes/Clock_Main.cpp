@@ -24,22 +24,22 @@ void Clock_Main::InitClock() {
         stage::NodePtr hand = childByName(name);
         if (!hand) continue;
         btns.push_back(hand.get());
-        stage::DisplayObject* h = hand.get();
-        hand->addEventListener(stage::events::kMouseDown, [this, h](stage::Event&) { press(h); });
+        stage::Node* h = hand.get();
+        hand->listen(stage::events::kPointerDown, [this, h](stage::Event&) { press(h); });
     }
 }
 
-void Clock_Main::press(stage::DisplayObject* hand) {
+void Clock_Main::press(stage::Node* hand) {
     // One per-frame reaction is shared by both hands: it leaves the hand of
     // the last press before it goes to the new one, so that only the hand
     // being turned ever moves.
     detach();
     turning_ = hand;
     attachedTo_ = hand;
-    frameId_ = hand->addEventListener(stage::events::kEnterFrame, [this](stage::Event&) { turn(); });
-    releaseId_ = hand->addEventListener(stage::events::kMouseUp, [this](stage::Event&) { release(); });
+    frameId_ = hand->listen(stage::events::kFrameTick, [this](stage::Event&) { turn(); });
+    releaseId_ = hand->listen(stage::events::kPointerUp, [this](stage::Event&) { release(); });
     if (variant_ == Variant::StopsOnPointerOut)
-        outId_ = hand->addEventListener(stage::events::kMouseOut, [this](stage::Event&) { pointerOut(); });
+        outId_ = hand->listen(stage::events::kPointerOut, [this](stage::Event&) { pointerOut(); });
 }
 
 void Clock_Main::turn() {
@@ -61,7 +61,7 @@ void Clock_Main::pointerOut() {
 void Clock_Main::detach() {
     if (attachedTo_ == nullptr) return;
     for (stage::ListenerId* id : {&frameId_, &releaseId_, &outId_}) {
-        if (*id != 0) attachedTo_->removeEventListener(*id);
+        if (*id != 0) attachedTo_->unlisten(*id);
         *id = 0;
     }
     attachedTo_ = nullptr;

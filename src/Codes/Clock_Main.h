@@ -21,9 +21,9 @@ public:
     std::string className() const override { return "Codes.Clock_Main"; }
 
     Variant variant() const { return variant_; }
-    std::vector<stage::DisplayObject*> btns;
+    std::vector<stage::Node*> btns;
     // The hand being turned, or null.
-    stage::DisplayObject* turning() const { return turning_; }
+    stage::Node* turning() const { return turning_; }
 
     // Rotation in degrees that points a hand pictured straight up from
     // `pivot` at `target` (y grows downwards).
@@ -31,7 +31,7 @@ public:
 
 private:
     void InitClock();
-    void press(stage::DisplayObject* hand);
+    void press(stage::Node* hand);
     void release();
     void pointerOut();
     void turn();
@@ -39,9 +39,9 @@ private:
     void detach();
 
     Variant variant_;
-    stage::DisplayObject* turning_ = nullptr;
+    stage::Node* turning_ = nullptr;
     // Where the reactions of the last press are attached.
-    stage::DisplayObject* attachedTo_ = nullptr;
+    stage::Node* attachedTo_ = nullptr;
     stage::ListenerId frameId_ = 0;
     stage::ListenerId releaseId_ = 0;
     stage::ListenerId outId_ = 0;

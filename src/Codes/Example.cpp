@@ -17,28 +17,28 @@ void Example::start() {
     clicks_ = 1;
     showCount();
     if (star_) {
-        star_->gotoAndStop("idle");
+        star_->showFrame("idle");
         std::weak_ptr<stage::Clip> star = star_;
-        star_->setFrameAction(star_->totalFrames(), [star] {
+        star_->setFrameAction(star_->frameCount(), [star] {
             if (auto s = star.lock()) s->stop();
         });
     }
     if (!button_) return;
-    button_->gotoAndStop(1);
+    button_->showFrame(1);
     // The handlers hold the button weakly: it owns them.
     std::weak_ptr<stage::Clip> button = button_;
-    button_->addEventListener(stage::events::kMouseDown, [button](stage::Event&) {
-        if (auto b = button.lock()) b->gotoAndStop(2);
+    button_->listen(stage::events::kPointerDown, [button](stage::Event&) {
+        if (auto b = button.lock()) b->showFrame(2);
     });
-    button_->addEventListener(stage::events::kMouseUp, [button](stage::Event&) {
-        if (auto b = button.lock()) b->gotoAndStop(1);
+    button_->listen(stage::events::kPointerUp, [button](stage::Event&) {
+        if (auto b = button.lock()) b->showFrame(1);
     });
-    button_->addEventListener(stage::events::kClick, [this](stage::Event&) { go(); });
+    button_->listen(stage::events::kClick, [this](stage::Event&) { go(); });
 }
 
 void Example::go() {
     stage::debuglog::write("example: go");
-    if (star_) star_->gotoAndPlay("done");
+    if (star_) star_->playFrom("done");
     ++clicks_;
     showCount();
 }

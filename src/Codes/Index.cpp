@@ -18,7 +18,7 @@ Index::Index(std::shared_ptr<const stage::Timeline> timeline)
 
 template <class Fn>
 stage::Listener Index::withSelf(Fn fn) {
-    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
     return [weakSelf, fn](stage::Event& e) {
         if (auto me = std::static_pointer_cast<Index>(weakSelf.lock())) fn(*me, e);
     };
@@ -55,7 +55,7 @@ void Index::ConfigMenu() {
             if (txt) txt->setText(std::to_string(crtVolume) + "-" + std::to_string(page + 1));
         }
     }
-    if (stage::Clip* menu = clipNamed("mcMenu")) menu->gotoAndStop(crtVolume);
+    if (stage::Clip* menu = clipNamed("mcMenu")) menu->showFrame(crtVolume);
 }
 
 void Index::InitUI() {
@@ -64,34 +64,32 @@ void Index::InitUI() {
         stage::NodePtr btn = childByName("btn" + std::to_string(i));
         if (!btn) continue;
         btnLes.push_back(btn);
-        btn->addEventListener(stage::events::kClick, withSelf([](Index& me, stage::Event& e) {
-                                  me.onLessonButton(e.currentTarget()->name());
-                              }));
+        btn->listen(stage::events::kClick,
+                    withSelf([](Index& me, stage::Event& e) { me.onLessonButton(e.currentNode()->name()); }));
     }
     btnPages.clear();
     for (int p = 0; p < pageCount; ++p) {
         stage::NodePtr btn = childByName("btnPage" + std::to_string(p));
         if (!btn) continue;
         btnPages.push_back(btn);
-        btn->addEventListener(stage::events::kClick, withSelf([](Index& me, stage::Event& e) {
-                                  me.onPageButton(e.currentTarget()->name());
-                              }));
+        btn->listen(stage::events::kClick,
+                    withSelf([](Index& me, stage::Event& e) { me.onPageButton(e.currentNode()->name()); }));
     }
     if (auto exit = childByName("btnExit")) {
-        exit->addEventListener(stage::events::kClick, withSelf([](Index& me, stage::Event&) {
-                                   if (stage::Stage* st = me.stage()) st->requestQuit();
-                               }));
+        exit->listen(stage::events::kClick, withSelf([](Index& me, stage::Event&) {
+                         if (stage::Stage* st = me.stage()) st->requestQuit();
+                     }));
     }
 }
 
 void Index::InitEvent() {
     using Vemora::CustomEvent;
-    addEventListener(CustomEvent::ReturnToHome, withSelf([](Index& me, stage::Event&) {
-                         me.UnloadMenu();
-                         me.SetLogo(false);
-                     }));
-    addEventListener(CustomEvent::ShowLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(true); }));
-    addEventListener(CustomEvent::HideLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(false); }));
+    listen(CustomEvent::ReturnToHome, withSelf([](Index& me, stage::Event&) {
+               me.UnloadMenu();
+               me.SetLogo(false);
+           }));
+    listen(CustomEvent::ShowLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(true); }));
+    listen(CustomEvent::HideLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(false); }));
 }
 
 void Index::PlayAnime() {
@@ -99,20 +97,20 @@ void Index::PlayAnime() {
     // The start animation waits on its first frame under the cover and
     // holds its last frame once it has run.
     if (anime) {
-        anime->gotoAndStop(1);
-        anime->setFrameAction(anime->totalFrames(), [anime] { anime->stop(); });
+        anime->showFrame(1);
+        anime->setFrameAction(anime->frameCount(), [anime] { anime->stop(); });
     }
     if (auto cover = childByName("mcIntro")) cover->setVisible(true);
     stage::Stage* st = stage();
     if (st == nullptr) return;
-    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
     st->startTimer(
         coverMs,
         [weakSelf] {
             auto me = std::static_pointer_cast<Index>(weakSelf.lock());
             if (!me) return;
             if (auto cover = me->childByName("mcIntro")) cover->setVisible(false);
-            if (stage::Clip* a = me->clipNamed("mcAnime")) a->gotoAndPlay(2);
+            if (stage::Clip* a = me->clipNamed("mcAnime")) a->playFrom(2);
         },
         scope());
 }
@@ -127,7 +125,7 @@ void Index::onPageButton(const std::string& name) {
     std::optional<int> p = Vemora::Games::indexBehind(name, "btnPage");
     if (!p) return;
     crtPage = *p;
-    if (stage::Clip* menu = clipNamed("mcMenu")) menu->gotoAndStop(pageFrame(crtPage));
+    if (stage::Clip* menu = clipNamed("mcMenu")) menu->showFrame(pageFrame(crtPage));
     common.mainDir = lesDir + "1/";
     common.PlayDJ();
 }
@@ -137,7 +135,7 @@ std::string Index::menuPath(unsigned index) const {
 }
 
 void Index::LoadMenu(unsigned index) {
-    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
     ldMenu = common.LoadSwf(menuPath(index), childByName("lesContainer").get(),
                             [weakSelf](const stage::ClipPtr& menuRoot) {
                                 auto me = std::static_pointer_cast<Index>(weakSelf.lock());

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 
 namespace tally::Vemora {
 
-void whenFirstOnStage(stage::DisplayObject& node, std::function<void()> start);
+void whenFirstOnStage(stage::Node& node, std::function<void()> start);
 
 }  // namespace tally::Vemora

@@ -46,11 +46,11 @@ void Base::PlayTitle(bool flag, const std::string& label) {
     common.PlayTitle(flag, label.empty() ? titleLabel(crtLes) : label);
 }
 
-void Base::toggleIntro(stage::DisplayObject* btn) {
+void Base::toggleIntro(stage::Node* btn) {
     auto* clip = dynamic_cast<stage::Clip*>(btn);
-    bool idle = clip == nullptr || clip->currentFrame() == 1;
+    bool idle = clip == nullptr || clip->frame() == 1;
     PlayIntro(idle, crtLes);
-    if (clip != nullptr) clip->gotoAndStop(idle ? 2 : 1);
+    if (clip != nullptr) clip->showFrame(idle ? 2 : 1);
 }
 
 void Base::requestActivity(const std::string& url) {
@@ -61,17 +61,17 @@ void Base::requestActivity(const std::string& url) {
     common.LoadGameOrTanmi(moduleName(url), this);
 }
 
-void Base::AddBtnEvent(stage::DisplayObject* btn, std::function<void()> fun, const std::string& url) {
+void Base::AddBtnEvent(stage::Node* btn, std::function<void()> fun, const std::string& url) {
     if (btn == nullptr) return;
     const std::string& name = btn->name();
     // The listener lives on the button, a child of this clip; it holds this
     // clip weakly so a button kept elsewhere never reaches a dead activity.
-    std::weak_ptr<stage::DisplayObject> weakSelf = weak_from_this();
+    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
     auto self = [weakSelf]() { return std::static_pointer_cast<Base>(weakSelf.lock()); };
     stage::Listener reaction;
     if (name == "btnIntro") {
         reaction = [self](stage::Event& e) {
-            if (auto me = self()) me->toggleIntro(e.currentTarget());
+            if (auto me = self()) me->toggleIntro(e.currentNode());
         };
     } else if (name == "btnReturn") {
         reaction = [self](stage::Event&) {
@@ -95,7 +95,7 @@ void Base::AddBtnEvent(stage::DisplayObject* btn, std::function<void()> fun, con
     } else {
         return;
     }
-    btn->addEventListener(stage::events::kClick, std::move(reaction));
+    btn->listen(stage::events::kClick, std::move(reaction));
 }
 
 }  // namespace tally::Vemora

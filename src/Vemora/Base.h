@@ -33,7 +33,7 @@ public:
     // Attaches the click reaction that belongs to the button's name
     // (btnIntro, btnReturn, btnRestart, btnCheck, btnNext, btnPrev); other
     // names and a null button get nothing.
-    void AddBtnEvent(stage::DisplayObject* btn, std::function<void()> fun = {}, const std::string& url = "");
+    void AddBtnEvent(stage::Node* btn, std::function<void()> fun = {}, const std::string& url = "");
 
     // "TanMi1"/"TanMi2" -> "TanMi", "Game1".."Game10" -> "Game", others kept.
     static std::string titleLabel(const std::string& label);
@@ -41,7 +41,7 @@ public:
     static std::string moduleName(const std::string& label);
 
 private:
-    void toggleIntro(stage::DisplayObject* btn);
+    void toggleIntro(stage::Node* btn);
     void requestActivity(const std::string& url);
 };
 

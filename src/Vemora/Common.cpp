@@ -114,42 +114,40 @@ std::string Common::feedbackPath(bool isCheer, int index) const {
     return contentDir + name;
 }
 
-void Common::ShowCheer(bool isCheer, stage::DisplayObject* container, stage::DisplayObject* btn) {
+void Common::ShowCheer(bool isCheer, stage::Node* container, stage::Node* btn) {
     SetMcEnable(btn, false);
     stage::Stage* st = stage_ != nullptr ? stage_ : (container != nullptr ? container->stage() : nullptr);
     double r = st != nullptr ? st->random() : 0.0;
     std::string path = feedbackPath(isCheer, pickIndex(r, isCheer ? duiCount : cuoCount));
 
-    std::weak_ptr<stage::DisplayObject> button =
-        btn != nullptr ? btn->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    std::weak_ptr<stage::Node> button = btn != nullptr ? btn->weak_from_this() : std::weak_ptr<stage::Node>();
     bool hadButton = btn != nullptr;
-    std::weak_ptr<stage::DisplayObject> box =
-        container != nullptr ? container->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    std::weak_ptr<stage::Node> box =
+        container != nullptr ? container->weak_from_this() : std::weak_ptr<stage::Node>();
     auto loaderSlot = std::make_shared<std::weak_ptr<module::Loader>>();
     *loaderSlot =
         LoadSwf(path, container, [this, button, hadButton, box, loaderSlot](const stage::ClipPtr& clip) {
-            clip->gotoAndPlay(1);
+            clip->playFrom(1);
             auto watch = std::make_shared<stage::ListenerId>(0);
             stage::Clip* watched = clip.get();
-            *watch = clip->addEventListener(
-                stage::events::kEnterFrame,
-                [this, watched, watch, button, hadButton, box, loaderSlot](stage::Event&) {
-                    if (watched->currentFrame() != watched->totalFrames()) return;
-                    stage::NodePtr keep = watched->self();  // unloading below drops the clip
-                    watched->removeEventListener(*watch);
-                    if (auto loader = loaderSlot->lock()) {
-                        if (auto parent = box.lock()) parent->removeChild(loader.get());
-                        loader->unload();
-                    }
-                    auto b = button.lock();
-                    if (b || !hadButton) SetMcEnable(b.get(), true);
-                });
+            *watch = clip->listen(stage::events::kFrameTick, [this, watched, watch, button, hadButton, box,
+                                                              loaderSlot](stage::Event&) {
+                if (watched->frame() != watched->frameCount()) return;
+                stage::NodePtr keep = watched->self();  // unloading below drops the clip
+                watched->unlisten(*watch);
+                if (auto loader = loaderSlot->lock()) {
+                    if (auto parent = box.lock()) parent->removeChild(loader.get());
+                    loader->unload();
+                }
+                auto b = button.lock();
+                if (b || !hadButton) SetMcEnable(b.get(), true);
+            });
         });
 }
 
 // --- modules and navigation ---
 
-std::shared_ptr<module::Loader> Common::LoadSwf(const std::string& url, stage::DisplayObject* container,
+std::shared_ptr<module::Loader> Common::LoadSwf(const std::string& url, stage::Node* container,
                                                 std::function<void(const stage::ClipPtr&)> completeFun) {
     stage::debuglog::write(url);
     auto loader = std::make_shared<module::Loader>();
@@ -172,40 +170,39 @@ void Common::UnloadSwf(const std::shared_ptr<module::Loader>& loader) {
     if (target) target->unload();
 }
 
-void Common::Back(stage::DisplayObject* clip) {
+void Common::Back(stage::Node* clip) {
     if (clip == nullptr) return;
     stage::Event e(CustomEvent::ReturnToIndexEvent, true);
-    clip->dispatchEvent(e);
+    clip->dispatch(e);
 }
 
-void Common::LoadGameOrTanmi(const std::string& name, stage::DisplayObject* clip) {
+void Common::LoadGameOrTanmi(const std::string& name, stage::Node* clip) {
     if (clip == nullptr) return;
     MsgEvent e(CustomEvent::LoadSwf, MsgParam{name}, true);
-    clip->dispatchEvent(e);
+    clip->dispatch(e);
 }
 
 // --- display operations ---
 
-void Common::SetMcEnable(stage::DisplayObject* clip, bool flag) {
+void Common::SetMcEnable(stage::Node* clip, bool flag) {
     if (clip == nullptr) {
         stage::debuglog::write("mc in setmcenable is null");
         return;
     }
-    clip->setMouseEnabled(flag);
-    clip->setMouseChildren(flag);
+    clip->setTakesPointer(flag);
+    clip->setPointerChildren(flag);
 }
 
-void Common::SetTop(stage::DisplayObject* clip) {
+void Common::SetTop(stage::Node* clip) {
     if (clip == nullptr || clip->parent() == nullptr) return;
-    clip->parent()->setChildIndex(clip, clip->parent()->numChildren() - 1);
+    clip->parent()->moveChild(clip, clip->parent()->childCount() - 1);
 }
 
-void Common::ClearMcChildren(stage::DisplayObject* clip) {
+void Common::ClearMcChildren(stage::Node* clip) {
     if (clip != nullptr) clip->removeChildren();
 }
 
-stage::NodePtr Common::copyOf(stage::DisplayObject* source, const std::string& name,
-                              stage::DisplayObject* parent) {
+stage::NodePtr Common::copyOf(stage::Node* source, const std::string& name, stage::Node* parent) {
     if (source == nullptr || parent == nullptr || !source->symbol()) return nullptr;
     stage::NodePtr copy = source->symbol()->instantiate();
     if (!copy) return nullptr;
@@ -215,31 +212,29 @@ stage::NodePtr Common::copyOf(stage::DisplayObject* source, const std::string& n
     return copy;
 }
 
-stage::NodePtr Common::CopyItem(stage::DisplayObject* source, const std::string& name,
-                                stage::DisplayObject* parent) {
+stage::NodePtr Common::CopyItem(stage::Node* source, const std::string& name, stage::Node* parent) {
     stage::NodePtr copy = copyOf(source, name, parent);
-    if (copy && parent->numChildren() > 1) parent->setChildIndex(copy.get(), parent->numChildren() - 2);
+    if (copy && parent->childCount() > 1) parent->moveChild(copy.get(), parent->childCount() - 2);
     return copy;
 }
 
-stage::NodePtr Common::CopyItemOri(stage::DisplayObject* source, const std::string& name,
-                                   stage::DisplayObject* parent) {
+stage::NodePtr Common::CopyItemOri(stage::Node* source, const std::string& name, stage::Node* parent) {
     return copyOf(source, name, parent);
 }
 
-void Common::SetMcFrame(stage::DisplayObject* clip, int frame) {
-    if (auto* c = dynamic_cast<stage::Clip*>(clip)) c->gotoAndStop(frame);
+void Common::SetMcFrame(stage::Node* clip, int frame) {
+    if (auto* c = dynamic_cast<stage::Clip*>(clip)) c->showFrame(frame);
 }
 
-void Common::ResetPos(stage::DisplayObject* clip) {
+void Common::ResetPos(stage::Node* clip) {
     if (clip == nullptr) return;
     if (const auto* pos = clip->fields().find("pos"))
         if (const auto* p = std::get_if<stage::Point>(pos)) clip->setPosition(p->x, p->y);
 }
 
-void Common::creatFilter(stage::DisplayObject* clip) {
+void Common::creatFilter(stage::Node* clip) {
     if (clip == nullptr) return;
-    stage::GlowFilter glow;
+    stage::Glow glow;
     glow.color = 0xFF0000;
     glow.alpha = 1;
     glow.blurX = 20;
@@ -248,15 +243,15 @@ void Common::creatFilter(stage::DisplayObject* clip) {
     glow.quality = 1;
     glow.inner = false;
     glow.knockout = false;
-    clip->setFilters({glow});
+    clip->setGlows({glow});
 }
 
-void Common::removFilter(stage::DisplayObject* clip) {
-    if (clip != nullptr) clip->setFilters({});
+void Common::removFilter(stage::Node* clip) {
+    if (clip != nullptr) clip->setGlows({});
 }
 
-void Common::SetColor(stage::DisplayObject* clip, std::uint32_t rgb) {
-    if (clip != nullptr) clip->setColorTransform(stage::ColorTransform::tint(rgb, clip->colorTransform()));
+void Common::SetColor(stage::Node* clip, std::uint32_t rgb) {
+    if (clip != nullptr) clip->setTint(stage::Tint::tint(rgb, clip->tint()));
 }
 
 }  // namespace tally::Vemora

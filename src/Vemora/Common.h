@@ -102,33 +102,31 @@ public:
     // --- feedback ---
     // A random cheer (true) or fail clip on top of `container`; `btn` (may be
     // null) stays disabled until the clip shows its last frame.
-    void ShowCheer(bool isCheer, stage::DisplayObject* container, stage::DisplayObject* btn);
+    void ShowCheer(bool isCheer, stage::Node* container, stage::Node* btn);
     // The path of cheer or fail clip `index` as it is loaded now.
     std::string feedbackPath(bool isCheer, int index) const;
 
     // --- modules and navigation ---
-    std::shared_ptr<module::Loader> LoadSwf(const std::string& url, stage::DisplayObject* container,
+    std::shared_ptr<module::Loader> LoadSwf(const std::string& url, stage::Node* container,
                                             std::function<void(const stage::ClipPtr&)> completeFun = {});
     // Stops the narration and unloads `loader`, or `tmpLoader` when null.
     void UnloadSwf(const std::shared_ptr<module::Loader>& loader = nullptr);
-    void Back(stage::DisplayObject* clip);
-    void LoadGameOrTanmi(const std::string& name, stage::DisplayObject* clip);
+    void Back(stage::Node* clip);
+    void LoadGameOrTanmi(const std::string& name, stage::Node* clip);
 
     // --- display operations ---
-    void SetMcEnable(stage::DisplayObject* clip, bool flag);
+    void SetMcEnable(stage::Node* clip, bool flag);
     template <class List>
     void SetArrayEnable(const List& list, bool flag) {
         for (const auto& e : list) SetMcEnable(raw(e), flag);
     }
-    void SetTop(stage::DisplayObject* clip);
-    void ClearMcChildren(stage::DisplayObject* clip);
+    void SetTop(stage::Node* clip);
+    void ClearMcChildren(stage::Node* clip);
     // A new instance of the source's symbol, named `name`, at the source's x
     // and y, put into `parent` just under its topmost child (`CopyItemOri`:
     // on top). Null when the source was not made from a symbol.
-    stage::NodePtr CopyItem(stage::DisplayObject* source, const std::string& name,
-                            stage::DisplayObject* parent);
-    stage::NodePtr CopyItemOri(stage::DisplayObject* source, const std::string& name,
-                               stage::DisplayObject* parent);
+    stage::NodePtr CopyItem(stage::Node* source, const std::string& name, stage::Node* parent);
+    stage::NodePtr CopyItemOri(stage::Node* source, const std::string& name, stage::Node* parent);
     template <class List>
     void SetMcsFrame(const List& list, int frame) {
         for (const auto& e : list) SetMcFrame(raw(e), frame);
@@ -137,9 +135,9 @@ public:
     void ResetBtnPos(const List& list) {
         for (const auto& e : list) ResetPos(raw(e));
     }
-    void creatFilter(stage::DisplayObject* clip);
-    void removFilter(stage::DisplayObject* clip);
-    void SetColor(stage::DisplayObject* clip, std::uint32_t rgb);
+    void creatFilter(stage::Node* clip);
+    void removFilter(stage::Node* clip);
+    void SetColor(stage::Node* clip, std::uint32_t rgb);
     // The distinct elements in the order of their first occurrence.
     template <class List>
     static List filterArray(const List& list) {
@@ -152,7 +150,7 @@ public:
 private:
     // Elements of a list: shared pointers or plain pointers to nodes.
     template <class P>
-    static stage::DisplayObject* raw(const P& p) {
+    static stage::Node* raw(const P& p) {
         if constexpr (std::is_pointer_v<P>)
             return p;
         else
@@ -161,10 +159,9 @@ private:
     void PlaySd(bool flag, const std::string& folder, const std::string& label, const std::string& kind);
     void stopNarration();
     stage::SoundChannelPtr playPath(const std::string& path);
-    stage::NodePtr copyOf(stage::DisplayObject* source, const std::string& name,
-                          stage::DisplayObject* parent);
-    static void SetMcFrame(stage::DisplayObject* clip, int frame);
-    static void ResetPos(stage::DisplayObject* clip);
+    stage::NodePtr copyOf(stage::Node* source, const std::string& name, stage::Node* parent);
+    static void SetMcFrame(stage::Node* clip, int frame);
+    static void ResetPos(stage::Node* clip);
 
     stage::Stage* stage_ = nullptr;
     stage::SoundChannelPtr channel_;

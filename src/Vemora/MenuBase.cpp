@@ -9,12 +9,12 @@ namespace tally::Vemora {
 
 MenuBase::MenuBase() : Base(nullptr) {}
 
-stage::DisplayObject* MenuBase::root() const {
+stage::Node* MenuBase::root() const {
     auto box = container_.lock();
     return box ? box->parent() : nullptr;
 }
 
-stage::DisplayObject* MenuBase::host() const {
+stage::Node* MenuBase::host() const {
     auto box = container_.lock();
     return box ? box->childByName("host").get() : nullptr;
 }
@@ -29,7 +29,7 @@ void MenuBase::InitGame(const stage::NodePtr& container) {
 }
 
 void MenuBase::InitUI() {
-    stage::DisplayObject* menu = root();
+    stage::Node* menu = root();
     auto me = std::static_pointer_cast<MenuBase>(shared_from_this());
     for (std::size_t i = 0; i < paths.size(); ++i) {
         stage::NodePtr entry = menu ? menu->childByName("a" + std::to_string(i + 1)) : nullptr;
@@ -37,35 +37,33 @@ void MenuBase::InitUI() {
         if (!entry) continue;
         entry->fields().set("path", std::string(paths[i]));
         entry->fields().set("index", static_cast<int>(i));
-        entry->addEventListener(stage::events::kClick,
-                                [me](stage::Event& e) { me->onEntry(*e.currentTarget()); });
+        entry->listen(stage::events::kClick, [me](stage::Event& e) { me->onEntry(*e.currentNode()); });
     }
     if (auto box = container_.lock()) box->setVisible(false);
 }
 
 void MenuBase::InitEvents() {
-    stage::DisplayObject* menu = root();
+    stage::Node* menu = root();
     if (menu == nullptr) return;
     auto me = std::static_pointer_cast<MenuBase>(shared_from_this());
-    menu->addEventListener(CustomEvent::ReturnToIndexEvent, [me](stage::Event&) { me->onReturnToIndex(); });
-    menu->addEventListener(CustomEvent::LoadSwf, [me](stage::Event& e) {
+    menu->listen(CustomEvent::ReturnToIndexEvent, [me](stage::Event&) { me->onReturnToIndex(); });
+    menu->listen(CustomEvent::LoadSwf, [me](stage::Event& e) {
         if (auto* msg = dynamic_cast<MsgEvent*>(&e)) me->onLoadRequest(msg->param().url);
     });
     if (auto back = menu->childByName("btnBack")) {
-        back->addEventListener(stage::events::kClick, [me](stage::Event&) {
-            if (stage::DisplayObject* r = me->root()) {
+        back->listen(stage::events::kClick, [me](stage::Event&) {
+            if (stage::Node* r = me->root()) {
                 stage::Event home(CustomEvent::ReturnToHome, true);
-                r->dispatchEvent(home);
+                r->dispatch(home);
             }
         });
     }
     if (auto objectives = menu->childByName("mubiao")) {
-        objectives->addEventListener(stage::events::kClick,
-                                     [me](stage::Event&) { me->common.PlayMuBiao(true); });
+        objectives->listen(stage::events::kClick, [me](stage::Event&) { me->common.PlayMuBiao(true); });
     }
 }
 
-void MenuBase::onEntry(stage::DisplayObject& entry) {
+void MenuBase::onEntry(stage::Node& entry) {
     const std::string url = common.mainDir + entry.fields().get<std::string>("path");
     stage::debuglog::write(url);
     Load(url);
@@ -96,7 +94,7 @@ void MenuBase::Load(const std::string& url) {
         auto container = me ? me->container_.lock() : nullptr;
         if (!container) return;
         container->setVisible(true);
-        stage::DisplayObject* area = me->host();
+        stage::Node* area = me->host();
         if (area == nullptr) return;
         me->common.ClearMcChildren(area);
         area->addChild(activity);
@@ -104,9 +102,9 @@ void MenuBase::Load(const std::string& url) {
 }
 
 void MenuBase::ShowLogo(bool show) {
-    if (stage::DisplayObject* r = root()) {
+    if (stage::Node* r = root()) {
         stage::Event e(show ? CustomEvent::ShowLogo : CustomEvent::HideLogo, true);
-        r->dispatchEvent(e);
+        r->dispatch(e);
     }
 }
 

@@ -29,8 +29,8 @@ public:
 private:
     // The clips are the menu module's: the controller holds them weakly, so
     // unloading the module frees them and, with their listeners, this.
-    stage::DisplayObject* root() const;
-    stage::DisplayObject* host() const;
+    stage::Node* root() const;
+    stage::Node* host() const;
     void InitUI();
     void InitEvents();
     // Loads the activity module `url` (base path, no suffix) into `host`;
@@ -38,14 +38,14 @@ private:
     void Load(const std::string& url);
     // Raises a bubbling "ShowLogo" (true) or "HideLogo" from the menu root.
     void ShowLogo(bool show);
-    void onEntry(stage::DisplayObject& entry);
+    void onEntry(stage::Node& entry);
     void onReturnToIndex();
     void onLoadRequest(const std::string& url);
     // Every sound of the program at once.
     void stopAllSounds();
 
-    std::weak_ptr<stage::DisplayObject> container_;
-    std::array<std::weak_ptr<stage::DisplayObject>, 4> btns_;
+    std::weak_ptr<stage::Node> container_;
+    std::array<std::weak_ptr<stage::Node>, 4> btns_;
 };
 
 }  // namespace tally::Vemora

@@ -11,7 +11,7 @@ namespace tally::host {
 
 namespace {
 
-using stage::DisplayObject;
+using stage::Node;
 
 Json rectJson(const stage::Rect& r) {
     return Json{{"x", compactNumber(r.x)},
@@ -20,7 +20,7 @@ Json rectJson(const stage::Rect& r) {
                 {"height", compactNumber(r.height)}};
 }
 
-Json tintJson(const stage::ColorTransform& c) {
+Json tintJson(const stage::Tint& c) {
     if (c.isIdentity()) return nullptr;
     if (c.redMultiplier == 0 && c.greenMultiplier == 0 && c.blueMultiplier == 0)
         return Json{{"r", compactNumber(c.redOffset)},
@@ -36,7 +36,7 @@ Json tintJson(const stage::ColorTransform& c) {
                 {"alphaOffset", compactNumber(c.alphaOffset)}};
 }
 
-Json glowJson(const stage::GlowFilter& g) {
+Json glowJson(const stage::Glow& g) {
     return Json{{"color", g.color},
                 {"alpha", compactNumber(g.alpha)},
                 {"blurX", compactNumber(g.blurX)},
@@ -48,11 +48,11 @@ Json glowJson(const stage::GlowFilter& g) {
 }
 
 // One glow: its object; several: a list of them; none: null.
-Json filtersJson(const std::vector<stage::GlowFilter>& filters) {
-    if (filters.empty()) return nullptr;
-    if (filters.size() == 1) return glowJson(filters.front());
+Json glowsJson(const std::vector<stage::Glow>& glows) {
+    if (glows.empty()) return nullptr;
+    if (glows.size() == 1) return glowJson(glows.front());
     Json list = Json::array();
-    for (const auto& f : filters) list.push_back(glowJson(f));
+    for (const auto& f : glows) list.push_back(glowJson(f));
     return list;
 }
 
@@ -70,7 +70,7 @@ Json fieldJson(const stage::FieldValue& value) {
                 return Json{{"a", compactNumber(v.a)},   {"b", compactNumber(v.b)},
                             {"c", compactNumber(v.c)},   {"d", compactNumber(v.d)},
                             {"tx", compactNumber(v.tx)}, {"ty", compactNumber(v.ty)}};
-            } else if constexpr (std::is_same_v<T, std::weak_ptr<DisplayObject>>) {
+            } else if constexpr (std::is_same_v<T, std::weak_ptr<Node>>) {
                 auto node = v.lock();
                 return node ? Json(node->name()) : Json(nullptr);
             } else {
@@ -81,20 +81,20 @@ Json fieldJson(const stage::FieldValue& value) {
 }
 
 // A text field's text; for any other node the text of its child `txt`.
-Json textJson(const DisplayObject& node) {
+Json textJson(const Node& node) {
     if (auto* field = dynamic_cast<const stage::TextField*>(&node)) return field->text();
     if (auto child = node.childByName("txt"))
         if (auto* field = dynamic_cast<const stage::TextField*>(child.get())) return field->text();
     return nullptr;
 }
 
-void addTreeLines(const DisplayObject& node, int depth, std::vector<std::string>& out) {
+void addTreeLines(const Node& node, int depth, std::vector<std::string>& out) {
     for (const auto& child : namedChildren(node)) {
         std::string line(static_cast<std::size_t>(depth) * 2, ' ');
         line += child->name() + " " + child->className();
         if (auto* clip = dynamic_cast<const stage::Clip*>(child.get())) {
-            line += " " + std::to_string(clip->currentFrame()) + "/" + std::to_string(clip->totalFrames());
-            if (auto label = clip->currentLabel(); !label.empty()) line += " " + label;
+            line += " " + std::to_string(clip->frame()) + "/" + std::to_string(clip->frameCount());
+            if (auto label = clip->label(); !label.empty()) line += " " + label;
         } else if (auto* field = dynamic_cast<const stage::TextField*>(child.get())) {
             line += " " + Json(field->text()).dump();
         }
@@ -113,20 +113,20 @@ Json compactNumber(double v) {
     return rounded;
 }
 
-Json dumpNode(const DisplayObject& node) {
+Json dumpNode(const Node& node) {
     const auto* clip = dynamic_cast<const stage::Clip*>(&node);
     Json j;
     j["name"] = node.name();
     j["class"] = node.className();
-    j["frame"] = clip ? Json(clip->currentFrame()) : Json(nullptr);
-    j["frames"] = clip ? Json(clip->totalFrames()) : Json(nullptr);
+    j["frame"] = clip ? Json(clip->frame()) : Json(nullptr);
+    j["frames"] = clip ? Json(clip->frameCount()) : Json(nullptr);
     if (clip) {
-        auto label = clip->currentLabel();
+        auto label = clip->label();
         j["label"] = label.empty() ? Json(nullptr) : Json(label);
     } else {
         j["label"] = nullptr;
     }
-    j["playing"] = clip ? Json(clip->isPlaying()) : Json(nullptr);
+    j["playing"] = clip ? Json(clip->playing()) : Json(nullptr);
     j["visible"] = node.visible();
     j["x"] = compactNumber(node.x());
     j["y"] = compactNumber(node.y());
@@ -134,11 +134,11 @@ Json dumpNode(const DisplayObject& node) {
     j["scaleX"] = compactNumber(node.scaleX());
     j["scaleY"] = compactNumber(node.scaleY());
     j["alpha"] = compactNumber(node.alpha());
-    j["mouseEnabled"] = node.mouseEnabled();
-    j["mouseChildren"] = node.mouseChildren();
+    j["pointer"] = node.takesPointer();
+    j["pointerChildren"] = node.pointerChildren();
     j["text"] = textJson(node);
-    j["tint"] = tintJson(node.colorTransform());
-    j["glow"] = filtersJson(node.filters());
+    j["tint"] = tintJson(node.tint());
+    j["glow"] = glowsJson(node.glows());
     j["bounds"] = rectJson(node.bounds());
     Json children = Json::array();
     for (const auto& child : namedChildren(node)) children.push_back(child->name());
@@ -149,7 +149,7 @@ Json dumpNode(const DisplayObject& node) {
     return j;
 }
 
-std::vector<std::string> treeLines(const DisplayObject& node) {
+std::vector<std::string> treeLines(const Node& node) {
     std::vector<std::string> out;
     addTreeLines(node, 0, out);
     return out;

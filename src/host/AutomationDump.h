@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 
 namespace tally::host {
 
@@ -17,15 +17,15 @@ using Json = nlohmann::ordered_json;
 Json compactNumber(double v);
 
 // The `dump` object of a node: name, class, frame, frames, label, playing,
-// visible, x, y, rotation, scaleX, scaleY, alpha, mouseEnabled,
-// mouseChildren, text, tint, glow, bounds, children, fields. Clip-only keys
+// visible, x, y, rotation, scaleX, scaleY, alpha, takesPointer,
+// pointerChildren, text, tint, glow, bounds, children, fields. Clip-only keys
 // (frame, frames, label, playing) are null for other nodes.
-Json dumpNode(const stage::DisplayObject& node);
+Json dumpNode(const stage::Node& node);
 
 // Lines of the `tree` command: one per named node below `node`, indented by
 // two spaces a level (named levels, as paths count them):
 // "NAME CLASS" then, for clips, " FRAME/FRAMES" and the label, for texts the
 // text as a JSON string.
-std::vector<std::string> treeLines(const stage::DisplayObject& node);
+std::vector<std::string> treeLines(const stage::Node& node);
 
 }  // namespace tally::host

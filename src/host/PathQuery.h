@@ -12,21 +12,21 @@
 #include <string_view>
 #include <vector>
 
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 
 namespace tally::host {
 
 // Every node that the path matches, each once, in drawing order (the node
 // drawn first comes first). An empty path or an empty step matches nothing.
-std::vector<stage::NodePtr> findAll(const stage::DisplayObject& root, std::string_view path);
+std::vector<stage::NodePtr> findAll(const stage::Node& root, std::string_view path);
 
 // The match drawn front-most, preferring nodes that are visible (they and
 // all their ancestors); null when nothing matches.
-stage::NodePtr findFrontmost(const stage::DisplayObject& root, std::string_view path);
+stage::NodePtr findFrontmost(const stage::Node& root, std::string_view path);
 
 // The named children of a node as paths see them: its named children, and
 // the named nodes below its unnamed children (through unnamed chains), in
 // stacking order.
-std::vector<stage::NodePtr> namedChildren(const stage::DisplayObject& node);
+std::vector<stage::NodePtr> namedChildren(const stage::Node& node);
 
 }  // namespace tally::host

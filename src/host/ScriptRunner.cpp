@@ -7,7 +7,7 @@ namespace tally::host {
 
 namespace {
 
-stage::Point centreOf(const stage::DisplayObject& node) {
+stage::Point centreOf(const stage::Node& node) {
     auto box = node.bounds();
     return {box.x + box.width / 2, box.y + box.height / 2};
 }

@@ -40,8 +40,7 @@ SdlHost::SdlHost(stage::Stage& stage, SdlHostOptions options) : stage_(stage), o
     initVideo();
     signals_ = std::make_unique<QuitSignals>();
     try {
-        const WindowSize stageSize{int(std::lround(stage.stageWidth())),
-                                   int(std::lround(stage.stageHeight()))};
+        const WindowSize stageSize{int(std::lround(stage.width())), int(std::lround(stage.height()))};
         window_ = std::make_unique<SdlWindow>(options_.title, stageSize, !options_.windowed);
     } catch (...) {
         signals_.reset();
@@ -177,7 +176,7 @@ stage::Point SdlHost::toStage(double windowX, double windowY) const {
     const WindowSize points = window_->pointSize();
     const double sx = points.width > 0 ? double(pixels.width) / points.width : 1;
     const double sy = points.height > 0 ? double(pixels.height) / points.height : 1;
-    const media::Letterbox box(stage_.stageWidth(), stage_.stageHeight(), pixels.width, pixels.height);
+    const media::Letterbox box(stage_.width(), stage_.height(), pixels.width, pixels.height);
     return box.toStage({windowX * sx, windowY * sy});
 }
 

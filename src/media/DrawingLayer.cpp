@@ -6,7 +6,7 @@
 namespace tally::media {
 namespace {
 
-using Command = stage::Graphics::Command;
+using Command = stage::Strokes::Command;
 
 double axisScale(const stage::Matrix& m) {
     return std::sqrt(std::max(m.a * m.a + m.b * m.b, m.c * m.c + m.d * m.d));
@@ -33,7 +33,7 @@ void DrawingLayer::reset() {
     open_ = {};
 }
 
-bool DrawingLayer::canAppend(const stage::Graphics& g, const stage::Matrix& m) const {
+bool DrawingLayer::canAppend(const stage::Strokes& g, const stage::Matrix& m) const {
     return started_ && g.generation() == generation_ && m == m_ && g.commands().size() >= drawn_;
 }
 
@@ -59,7 +59,7 @@ void DrawingLayer::ensureCovers(const PixelBox& box, const PixelBox& limit) {
     extent_ = grown;
 }
 
-void DrawingLayer::stroke(cairo_t* cr, const stage::Graphics& g, const Run& run) const {
+void DrawingLayer::stroke(cairo_t* cr, const stage::Strokes& g, const Run& run) const {
     if (!run.styled || run.alpha <= 0 || run.end <= run.first) return;
     const auto& commands = g.commands();
     cairo_save(cr);
@@ -79,7 +79,7 @@ void DrawingLayer::stroke(cairo_t* cr, const stage::Graphics& g, const Run& run)
     cairo_restore(cr);
 }
 
-PixelBox DrawingLayer::update(const stage::Graphics& g, const stage::Matrix& m, const PixelBox& limit) {
+PixelBox DrawingLayer::update(const stage::Strokes& g, const stage::Matrix& m, const PixelBox& limit) {
     PixelBox changed;
     if (!canAppend(g, m)) {
         changed = inked_;
@@ -142,7 +142,7 @@ PixelBox DrawingLayer::update(const stage::Graphics& g, const stage::Matrix& m, 
     return changed;
 }
 
-void DrawingLayer::paint(cairo_t* cr, const stage::Graphics& g) const {
+void DrawingLayer::paint(cairo_t* cr, const stage::Strokes& g) const {
     if (surface_) {
         cairo_save(cr);
         cairo_identity_matrix(cr);

@@ -24,15 +24,15 @@ public:
 
     // Whether `update` can add to the present pixels (same placement, no
     // clear since), rather than start again.
-    bool canAppend(const stage::Graphics& g, const stage::Matrix& m) const;
+    bool canAppend(const stage::Strokes& g, const stage::Matrix& m) const;
     // Brings the layer up to date at device matrix `m`, within `limit`
     // (the output surface). Returns the pixels that changed.
-    PixelBox update(const stage::Graphics& g, const stage::Matrix& m, const PixelBox& limit);
+    PixelBox update(const stage::Strokes& g, const stage::Matrix& m, const PixelBox& limit);
     // Everything drawn so far, in device pixels.
     const PixelBox& box() const { return inked_; }
     // Paints the finished runs, then strokes the open one, in device space
     // (the context's matrix is ignored).
-    void paint(cairo_t* cr, const stage::Graphics& g) const;
+    void paint(cairo_t* cr, const stage::Strokes& g) const;
 
 private:
     struct Run {
@@ -46,7 +46,7 @@ private:
     };
     void reset();
     void ensureCovers(const PixelBox& box, const PixelBox& limit);
-    void stroke(cairo_t* cr, const stage::Graphics& g, const Run& run) const;
+    void stroke(cairo_t* cr, const stage::Strokes& g, const Run& run) const;
 
     cairo_surface_t* surface_ = nullptr;
     PixelBox extent_;  // device pixels the surface covers

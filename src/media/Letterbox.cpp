@@ -4,9 +4,9 @@
 
 namespace tally::media {
 
-Letterbox::Letterbox(double stageWidth, double stageHeight, int pixelWidth, int pixelHeight)
-    : stageWidth_(std::max(stageWidth, 1.0)),
-      stageHeight_(std::max(stageHeight, 1.0)),
+Letterbox::Letterbox(double width, double height, int pixelWidth, int pixelHeight)
+    : stageWidth_(std::max(width, 1.0)),
+      stageHeight_(std::max(height, 1.0)),
       pixelWidth_(std::max(pixelWidth, 0)),
       pixelHeight_(std::max(pixelHeight, 0)) {
     scale_ = std::min(pixelWidth_ / stageWidth_, pixelHeight_ / stageHeight_);

@@ -9,7 +9,7 @@ namespace tally::media {
 
 class Letterbox {
 public:
-    Letterbox(double stageWidth, double stageHeight, int pixelWidth, int pixelHeight);
+    Letterbox(double width, double height, int pixelWidth, int pixelHeight);
 
     double scale() const { return scale_; }
     double offsetX() const { return offsetX_; }

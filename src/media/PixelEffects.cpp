@@ -34,7 +34,7 @@ void boxPass(const std::vector<float>& in, std::vector<float>& out, int width, i
 
 }  // namespace
 
-void applyColorTransform(cairo_surface_t* image, const stage::ColorTransform& ct) {
+void applyTint(cairo_surface_t* image, const stage::Tint& ct) {
     cairo_surface_flush(image);
     unsigned char* data = cairo_image_surface_get_data(image);
     if (!data) return;
@@ -71,7 +71,7 @@ int glowSpread(double blur, double scale, int quality) {
     return glowRadius(blur, scale) * std::max(quality, 1);
 }
 
-cairo_surface_t* makeGlow(cairo_surface_t* image, const stage::GlowFilter& glow, int radiusX, int radiusY) {
+cairo_surface_t* makeGlow(cairo_surface_t* image, const stage::Glow& glow, int radiusX, int radiusY) {
     cairo_surface_flush(image);
     const int width = cairo_image_surface_get_width(image);
     const int height = cairo_image_surface_get_height(image);

@@ -11,7 +11,7 @@ namespace tally::media {
 // out = in * multiplier + offset per channel, on straight (unpremultiplied)
 // colour, then premultiplied again. Only pixels with some coverage change,
 // so a flat tint keeps every pixel's opacity and leaves empty pixels empty.
-void applyColorTransform(cairo_surface_t* image, const stage::ColorTransform& ct);
+void applyTint(cairo_surface_t* image, const stage::Tint& ct);
 
 // Box-blur radius in pixels for a glow's blur size (the full box width, as
 // content states it) at a given scale.
@@ -23,6 +23,6 @@ int glowSpread(double blur, double scale, int quality);
 // alpha blurred by `quality` box-blur passes of the given radii (close to a
 // gaussian from two passes on), scaled by `strength`, capped at full cover,
 // times `alpha`, in the glow's colour.
-cairo_surface_t* makeGlow(cairo_surface_t* image, const stage::GlowFilter& glow, int radiusX, int radiusY);
+cairo_surface_t* makeGlow(cairo_surface_t* image, const stage::Glow& glow, int radiusX, int radiusY);
 
 }  // namespace tally::media

@@ -9,8 +9,8 @@
 
 namespace tally::media {
 
-using stage::DisplayObject;
 using stage::Matrix;
+using stage::Node;
 
 namespace {
 
@@ -27,7 +27,7 @@ bool invertible(const Matrix& m) {
     return std::isfinite(det) && std::abs(det) > 1e-12 && std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-bool outerGlow(const stage::GlowFilter& f) {
+bool outerGlow(const stage::Glow& f) {
     return !f.inner && f.alpha > 0 && f.strength > 0;
 }
 
@@ -38,18 +38,18 @@ struct SurfaceUnref {
 }  // namespace
 
 struct Renderer::Record {
-    std::weak_ptr<const DisplayObject> self;
+    std::weak_ptr<const Node> self;
     bool owned = false;
-    const DisplayObject* parent = nullptr;
+    const Node* parent = nullptr;
     std::uint64_t revision = 0;
     Matrix m;
     bool visible = true;
     double alpha = 1;
-    stage::ColorTransform color;
-    std::vector<stage::GlowFilter> filters;
+    stage::Tint color;
+    std::vector<stage::Glow> glows;
     PixelBox content;  // own drawing
     PixelBox box;      // own drawing, visible children and glow
-    std::vector<const DisplayObject*> children;
+    std::vector<const Node*> children;
 
     const void* contentKey = nullptr;  // the shape or image drawn
     std::unique_ptr<DrawingLayer> layer;
@@ -60,9 +60,7 @@ struct Renderer::Record {
     std::unique_ptr<cairo_surface_t, SurfaceUnref> filtered;  // node with its glow, at `filteredBox`
     PixelBox filteredBox;
 
-    bool alive(const DisplayObject& n) const {
-        return !owned || (!self.expired() && self.lock().get() == &n);
-    }
+    bool alive(const Node& n) const { return !owned || (!self.expired() && self.lock().get() == &n); }
 };
 
 Renderer::Renderer() = default;
@@ -73,18 +71,18 @@ void Renderer::invalidate() {
     target_ = nullptr;
 }
 
-void Renderer::erase(const DisplayObject* key) {
+void Renderer::erase(const Node* key) {
     auto it = records_.find(key);
     if (it == records_.end()) return;
-    const std::vector<const DisplayObject*> children = std::move(it->second.children);
+    const std::vector<const Node*> children = std::move(it->second.children);
     records_.erase(it);
-    for (const DisplayObject* c : children) {
+    for (const Node* c : children) {
         auto ci = records_.find(c);
         if (ci != records_.end() && ci->second.parent == key) erase(c);
     }
 }
 
-Renderer::Record& Renderer::recordFor(const DisplayObject& n, const DisplayObject* parent, bool& fresh) {
+Renderer::Record& Renderer::recordFor(const Node& n, const Node* parent, bool& fresh) {
     auto it = records_.find(&n);
     if (it != records_.end() && it->second.alive(n) && it->second.parent == parent) {
         fresh = false;
@@ -103,11 +101,11 @@ Renderer::Record& Renderer::recordFor(const DisplayObject& n, const DisplayObjec
     return r;
 }
 
-bool Renderer::shows(const DisplayObject& n, const Matrix& m) const {
-    return n.visible() && invertible(m) && (n.alpha() > 0 || n.colorTransform().alphaOffset > 0);
+bool Renderer::shows(const Node& n, const Matrix& m) const {
+    return n.visible() && invertible(m) && (n.alpha() > 0 || n.tint().alphaOffset > 0);
 }
 
-PixelBox Renderer::update(const DisplayObject& n, const Matrix& m, const DisplayObject* parent) {
+PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {
     bool fresh = false;
     Record& r = recordFor(n, parent, fresh);
     if (fresh) {
@@ -116,9 +114,9 @@ PixelBox Renderer::update(const DisplayObject& n, const Matrix& m, const Display
         return box;
     }
     const bool ownChanged = r.visible != n.visible() || r.m != m || r.alpha != n.alpha() ||
-                            r.color != n.colorTransform() || r.filters != n.filters();
+                            r.color != n.tint() || r.glows != n.glows();
     if (!ownChanged && r.revision == n.revision()) return r.box;
-    if (ownChanged || !n.filters().empty() || !shows(n, m)) {
+    if (ownChanged || !n.glows().empty() || !shows(n, m)) {
         // The whole subtree looks different (or its glow does): old and new boxes.
         damage_.add(r.box);
         const PixelBox box = refresh(n, m, r);
@@ -128,14 +126,14 @@ PixelBox Renderer::update(const DisplayObject& n, const Matrix& m, const Display
     r.revision = n.revision();
     damage_.add(updateContent(n, m, r));
 
-    std::vector<const DisplayObject*> now;
+    std::vector<const Node*> now;
     now.reserve(n.children().size());
     for (const auto& k : n.children()) now.push_back(k.get());
     if (now != r.children) {
-        const std::unordered_set<const DisplayObject*> present(now.begin(), now.end());
-        const std::unordered_set<const DisplayObject*> before(r.children.begin(), r.children.end());
-        std::vector<const DisplayObject*> keptBefore, keptNow;
-        for (const DisplayObject* c : r.children) {
+        const std::unordered_set<const Node*> present(now.begin(), now.end());
+        const std::unordered_set<const Node*> before(r.children.begin(), r.children.end());
+        std::vector<const Node*> keptBefore, keptNow;
+        for (const Node* c : r.children) {
             auto ci = records_.find(c);
             if (!present.count(c)) {
                 if (ci != records_.end() && ci->second.parent == &n) {
@@ -146,11 +144,11 @@ PixelBox Renderer::update(const DisplayObject& n, const Matrix& m, const Display
                 keptBefore.push_back(c);
             }
         }
-        for (const DisplayObject* c : now)
+        for (const Node* c : now)
             if (before.count(c)) keptNow.push_back(c);
         if (keptBefore != keptNow) {
             // Stacking order changed: the children that stayed are drawn again.
-            for (const DisplayObject* c : keptNow) {
+            for (const Node* c : keptNow) {
                 auto ci = records_.find(c);
                 if (ci != records_.end()) damage_.add(ci->second.box);
             }
@@ -163,21 +161,21 @@ PixelBox Renderer::update(const DisplayObject& n, const Matrix& m, const Display
     return box;
 }
 
-PixelBox Renderer::refresh(const DisplayObject& n, const Matrix& m, Record& r) {
+PixelBox Renderer::refresh(const Node& n, const Matrix& m, Record& r) {
     r.revision = n.revision();
     r.m = m;
     r.visible = n.visible();
     r.alpha = n.alpha();
-    r.color = n.colorTransform();
-    r.filters = n.filters();
+    r.color = n.tint();
+    r.glows = n.glows();
     r.filtered.reset();
 
-    std::vector<const DisplayObject*> now;
+    std::vector<const Node*> now;
     now.reserve(n.children().size());
     for (const auto& k : n.children()) now.push_back(k.get());
     const bool visibleNow = shows(n, m);
-    const std::unordered_set<const DisplayObject*> present(now.begin(), now.end());
-    for (const DisplayObject* c : r.children) {
+    const std::unordered_set<const Node*> present(now.begin(), now.end());
+    for (const Node* c : r.children) {
         auto ci = records_.find(c);
         if ((!visibleNow || !present.count(c)) && ci != records_.end() && ci->second.parent == &n) erase(c);
     }
@@ -197,7 +195,7 @@ PixelBox Renderer::refresh(const DisplayObject& n, const Matrix& m, Record& r) {
         box.unite(refresh(*k, m * k->matrix(), kr));
     }
     int spreadX = 0, spreadY = 0;
-    for (const auto& f : r.filters) {
+    for (const auto& f : r.glows) {
         if (!outerGlow(f)) continue;
         spreadX = std::max(spreadX, glowSpread(f.blurX, scale_, f.quality) + 1);
         spreadY = std::max(spreadY, glowSpread(f.blurY, scale_, f.quality) + 1);
@@ -206,7 +204,7 @@ PixelBox Renderer::refresh(const DisplayObject& n, const Matrix& m, Record& r) {
     return r.box;
 }
 
-PixelBox Renderer::updateContent(const DisplayObject& n, const Matrix& m, Record& r) {
+PixelBox Renderer::updateContent(const Node& n, const Matrix& m, Record& r) {
     const PixelBox before = r.content;
     const void* keyBefore = r.contentKey;
     bool changed = false;
@@ -216,7 +214,7 @@ PixelBox Renderer::updateContent(const DisplayObject& n, const Matrix& m, Record
         if (!shape->shape() || shape->shape()->paths().empty()) r.content = {};
     } else if (const auto* drawing = dynamic_cast<const stage::DrawingNode*>(&n)) {
         if (!r.layer) r.layer = std::make_unique<DrawingLayer>();
-        const PixelBox layerChange = r.layer->update(drawing->graphics(), m, surfaceBox_);
+        const PixelBox layerChange = r.layer->update(drawing->strokes(), m, surfaceBox_);
         r.content = r.layer->box();
         return layerChange;
     } else if (const auto* image = dynamic_cast<const stage::ImageNode*>(&n)) {
@@ -256,15 +254,15 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     if (width <= 0 || height <= 0) return drawn_;
     const PixelBox surfaceBox{0, 0, double(width), double(height), false};
     const bool full = target != target_ || !(surfaceBox == surfaceBox_) || &stage != stage_ ||
-                      stage.stageWidth() != stageWidth_ || stage.stageHeight() != stageHeight_;
+                      stage.width() != stageWidth_ || stage.height() != stageHeight_;
     if (full) {
         records_.clear();
         target_ = target;
         stage_ = &stage;
-        stageWidth_ = stage.stageWidth();
-        stageHeight_ = stage.stageHeight();
+        stageWidth_ = stage.width();
+        stageHeight_ = stage.height();
     }
-    const Letterbox letterbox(stage.stageWidth(), stage.stageHeight(), width, height);
+    const Letterbox letterbox(stage.width(), stage.height(), width, height);
     scale_ = letterbox.scale();
     surfaceBox_ = surfaceBox;
     damage_ = Damage(surfaceBox_);
@@ -291,20 +289,20 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     return drawn_;
 }
 
-void Renderer::draw(cairo_t* cr, const DisplayObject& n, bool cull) {
+void Renderer::draw(cairo_t* cr, const Node& n, bool cull) {
     auto it = records_.find(&n);
     if (it == records_.end()) return;
     Record& r = it->second;
     if (r.box.empty || (cull && !damage_.intersects(r.box))) return;
-    if (std::any_of(r.filters.begin(), r.filters.end(), outerGlow)) {
+    if (std::any_of(r.glows.begin(), r.glows.end(), outerGlow)) {
         drawFiltered(cr, n, r);
         return;
     }
     drawBody(cr, n, r, cull, std::clamp(n.alpha(), 0.0, 1.0));
 }
 
-void Renderer::drawBody(cairo_t* cr, const DisplayObject& n, Record& r, bool cull, double alpha) {
-    const stage::ColorTransform& ct = n.colorTransform();
+void Renderer::drawBody(cairo_t* cr, const Node& n, Record& r, bool cull, double alpha) {
+    const stage::Tint& ct = n.tint();
     bool single = n.children().empty();
     if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n))
         single = single && shape->shape() && drawsOnce(*shape->shape());
@@ -319,20 +317,20 @@ void Renderer::drawBody(cairo_t* cr, const DisplayObject& n, Record& r, bool cul
     if (!ct.isIdentity()) {
         cairo_surface_t* layer = cairo_get_group_target(cr);
         cairo_surface_t* image = cairo_surface_map_to_image(layer, nullptr);
-        applyColorTransform(image, ct);
+        applyTint(image, ct);
         cairo_surface_unmap_image(layer, image);
     }
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, alpha);
 }
 
-void Renderer::drawContent(cairo_t* cr, const DisplayObject& n, Record& r, double alpha) {
+void Renderer::drawContent(cairo_t* cr, const Node& n, Record& r, double alpha) {
     if (r.content.empty || alpha <= 0) return;
     setMatrix(cr, r.m);
     if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n)) {
         drawShape(cr, *shape->shape(), alpha);
     } else if (const auto* drawing = dynamic_cast<const stage::DrawingNode*>(&n)) {
-        r.layer->paint(cr, drawing->graphics());
+        r.layer->paint(cr, drawing->strokes());
     } else if (const auto* imageNode = dynamic_cast<const stage::ImageNode*>(&n)) {
         const stage::ImageData& data = *imageNode->image();
         cairo_surface_t* image = images_.surfaceFor(data);
@@ -360,10 +358,10 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& n, Record& r, doubl
     }
 }
 
-void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& n, Record& r) {
+void Renderer::drawFiltered(cairo_t* cr, const Node& n, Record& r) {
     if (!r.filtered) {
         int spreadX = 0, spreadY = 0;
-        for (const auto& f : r.filters) {
+        for (const auto& f : r.glows) {
             if (!outerGlow(f)) continue;
             spreadX = std::max(spreadX, glowSpread(f.blurX, scale_, f.quality) + 1);
             spreadY = std::max(spreadY, glowSpread(f.blurY, scale_, f.quality) + 1);
@@ -378,7 +376,7 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& n, Record& r) {
         drawBody(bc, n, r, false, 1.0);
         cairo_destroy(bc);
         cairo_surface_set_device_offset(body, 0, 0);
-        for (const auto& f : r.filters) {
+        for (const auto& f : r.glows) {
             if (!outerGlow(f)) continue;
             // The glow lies under the node: node over glow.
             cairo_surface_t* glow =
@@ -405,8 +403,8 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& n, Record& r) {
 
 bool writePng(const stage::Stage& stage, const std::string& path, int width, int height, std::string* error) {
     if (width <= 0 || height <= 0) {
-        width = std::max(1, int(std::lround(stage.stageWidth())));
-        height = std::max(1, int(std::lround(stage.stageHeight())));
+        width = std::max(1, int(std::lround(stage.width())));
+        height = std::max(1, int(std::lround(stage.height())));
     }
     std::unique_ptr<cairo_surface_t, SurfaceUnref> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));

@@ -49,23 +49,22 @@ private:
 
     // Change pass: compares the tree with the records of the last frame,
     // adds what changed to the damage and returns the node's new box.
-    PixelBox update(const stage::DisplayObject& n, const stage::Matrix& m,
-                    const stage::DisplayObject* parent);
+    PixelBox update(const stage::Node& n, const stage::Matrix& m, const stage::Node* parent);
     // Records the whole subtree again (no damage of its own).
-    PixelBox refresh(const stage::DisplayObject& n, const stage::Matrix& m, Record& r);
+    PixelBox refresh(const stage::Node& n, const stage::Matrix& m, Record& r);
     // Brings the node's own drawing up to date; returns the pixels it changed.
-    PixelBox updateContent(const stage::DisplayObject& n, const stage::Matrix& m, Record& r);
-    Record& recordFor(const stage::DisplayObject& n, const stage::DisplayObject* parent, bool& fresh);
-    void erase(const stage::DisplayObject* key);
-    bool shows(const stage::DisplayObject& n, const stage::Matrix& m) const;
+    PixelBox updateContent(const stage::Node& n, const stage::Matrix& m, Record& r);
+    Record& recordFor(const stage::Node& n, const stage::Node* parent, bool& fresh);
+    void erase(const stage::Node* key);
+    bool shows(const stage::Node& n, const stage::Matrix& m) const;
 
     // Drawing pass: only nodes whose boxes meet the damage when `cull`.
-    void draw(cairo_t* cr, const stage::DisplayObject& n, bool cull);
-    void drawBody(cairo_t* cr, const stage::DisplayObject& n, Record& r, bool cull, double alpha);
-    void drawContent(cairo_t* cr, const stage::DisplayObject& n, Record& r, double alpha);
-    void drawFiltered(cairo_t* cr, const stage::DisplayObject& n, Record& r);
+    void draw(cairo_t* cr, const stage::Node& n, bool cull);
+    void drawBody(cairo_t* cr, const stage::Node& n, Record& r, bool cull, double alpha);
+    void drawContent(cairo_t* cr, const stage::Node& n, Record& r, double alpha);
+    void drawFiltered(cairo_t* cr, const stage::Node& n, Record& r);
 
-    std::unordered_map<const stage::DisplayObject*, Record> records_;
+    std::unordered_map<const stage::Node*, Record> records_;
     ImageCache images_;
     Damage damage_;
     std::vector<PixelBox> drawn_;

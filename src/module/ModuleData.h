@@ -21,24 +21,24 @@ inline constexpr std::uint32_t kFormatVersion = 1;
 struct TextDef {
     std::string text;
     stage::TextStyle style;
-    double width = 0;   // 0: sized to the text
+    double width = 0;  // 0: sized to the text
     double height = 0;
 };
 
 struct SoundDef {
-    std::string name;                 // e.g. "jingle"
-    std::vector<std::uint8_t> mp3;    // encoded bytes
-    double durationMs = 0;            // decoded length, filled by the builder
+    std::string name;               // e.g. "jingle"
+    std::vector<std::uint8_t> mp3;  // encoded bytes
+    double durationMs = 0;          // decoded length, filled by the builder
 };
 
 struct PlacementDef {
     enum class Kind : std::uint8_t { Symbol, Shape, Text, Image };
-    std::uint32_t key = 0;   // same key on consecutive frames = same instance
-    std::string name;        // instance name ("" for anonymous)
+    std::uint32_t key = 0;  // same key on consecutive frames = same instance
+    std::string name;       // instance name ("" for anonymous)
     Kind kind = Kind::Symbol;
-    std::uint32_t ref = 0;   // index into symbols, shapes, texts or images
+    std::uint32_t ref = 0;  // index into symbols, shapes, texts or images
     stage::Matrix matrix;
-    std::optional<stage::ColorTransform> color;
+    std::optional<stage::Tint> color;
     bool visible = true;
 };
 
@@ -49,8 +49,8 @@ struct FrameDef {
 };
 
 struct SymbolDef {
-    std::string name;        // unique in the module
-    std::string className;   // "Clip" or a class compiled into the program
+    std::string name;              // unique in the module
+    std::string className;         // "Clip" or a class compiled into the program
     std::vector<FrameDef> frames;  // at least one
     std::vector<std::pair<std::string, int>> labels;
 };
@@ -60,7 +60,7 @@ struct ModuleData {
     std::string rootSymbol;  // name of the symbol whose instance is the root clip
     std::string variant;     // variant of the root class ("" if none)
     double frameRate = 24;
-    double width = 1024;     // stage size the module was authored for
+    double width = 1024;  // stage size the module was authored for
     double height = 768;
     std::vector<SymbolDef> symbols;
     std::vector<stage::VectorShapePtr> shapes;

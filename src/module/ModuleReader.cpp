@@ -225,7 +225,7 @@ PlacementDef placement(const json& v, const std::string& where) {
         const std::string at = where + " color";
         double n[8];
         for (int i = 0; i < 8; ++i) n[i] = Obj::number(a[i], at);
-        p.color = stage::ColorTransform{n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
+        p.color = stage::Tint{n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]};
     }
     p.visible = o.flag("visible", true);
     return p;

@@ -17,7 +17,7 @@ bool finite(const stage::Matrix& m) {
     return finite(m.a) && finite(m.b) && finite(m.c) && finite(m.d) && finite(m.tx) && finite(m.ty);
 }
 
-bool finite(const stage::ColorTransform& c) {
+bool finite(const stage::Tint& c) {
     return finite(c.redMultiplier) && finite(c.greenMultiplier) && finite(c.blueMultiplier) &&
            finite(c.alphaMultiplier) && finite(c.redOffset) && finite(c.greenOffset) &&
            finite(c.blueOffset) && finite(c.alphaOffset);

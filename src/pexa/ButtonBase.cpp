@@ -15,9 +15,9 @@ double elastic(double t, double b, double c, double d) {
 
 ButtonBase::ButtonBase(std::shared_ptr<const stage::Timeline> timeline) : stage::Clip(std::move(timeline)) {
     setHandCursor(true);
-    addEventListener(stage::events::kRollOver, [this](stage::Event&) { mouseOverFun(); });
-    addEventListener(stage::events::kRollOut, [this](stage::Event&) { mouseOutFun(); });
-    addEventListener(stage::events::kMouseUp, [this](stage::Event&) { onMouseUp(); });
+    listen(stage::events::kPointerEnter, [this](stage::Event&) { mouseOverFun(); });
+    listen(stage::events::kPointerLeave, [this](stage::Event&) { mouseOutFun(); });
+    listen(stage::events::kPointerUp, [this](stage::Event&) { onMouseUp(); });
     // The placed transform is applied after construction, so the placed
     // scale is read at the first attach.
     Vemora::whenFirstOnStage(*this, [this] {
@@ -39,7 +39,7 @@ void ButtonBase::scaleTo(double sx, double sy) {
     if (st == nullptr) return;
     st->cancelTween(tweenX_);
     st->cancelTween(tweenY_);
-    std::weak_ptr<stage::DisplayObject> weak = weak_from_this();
+    std::weak_ptr<stage::Node> weak = weak_from_this();
     auto scaleTween = [&weak](double to, bool horizontal) {
         stage::TweenSettings s;
         s.get = [weak, horizontal] {

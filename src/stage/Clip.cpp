@@ -37,15 +37,15 @@ void Clip::buildFirstFrame() {
     syncChildren(0, 1);
 }
 
-int Clip::totalFrames() const {
+int Clip::frameCount() const {
     return std::max<int>(1, static_cast<int>(timeline_->frames.size()));
 }
 
-std::string Clip::currentLabel() const {
+std::string Clip::label() const {
     return timeline_->labelAt(frame_);
 }
 
-std::string Clip::currentFrameLabel() const {
+std::string Clip::labelHere() const {
     for (const auto& [label, frame] : timeline_->labels)
         if (frame == frame_) return label;
     return {};
@@ -57,7 +57,7 @@ const Frame* Clip::frameData(int frame) const {
 }
 
 int Clip::clampFrame(int f) const {
-    return std::clamp(f, 1, totalFrames());
+    return std::clamp(f, 1, frameCount());
 }
 
 bool Clip::scopeOpen() const {
@@ -72,41 +72,41 @@ void Clip::stop() {
     playing_ = false;
 }
 
-void Clip::gotoAndPlay(int frame) {
+void Clip::playFrom(int frame) {
     playing_ = true;
     goTo(frame);
 }
 
-void Clip::gotoAndStop(int frame) {
+void Clip::showFrame(int frame) {
     playing_ = false;
     goTo(frame);
 }
 
-void Clip::gotoAndPlay(const std::string& label) {
-    if (auto f = timeline_->frameOfLabel(label)) gotoAndPlay(*f);
+void Clip::playFrom(const std::string& label) {
+    if (auto f = timeline_->frameOfLabel(label)) playFrom(*f);
 }
 
-void Clip::gotoAndStop(const std::string& label) {
-    if (auto f = timeline_->frameOfLabel(label)) gotoAndStop(*f);
+void Clip::showFrame(const std::string& label) {
+    if (auto f = timeline_->frameOfLabel(label)) showFrame(*f);
 }
 
-void Clip::nextFrame() {
-    if (frame_ < totalFrames())
-        gotoAndStop(frame_ + 1);
+void Clip::step() {
+    if (frame_ < frameCount())
+        showFrame(frame_ + 1);
     else
         stop();
 }
 
-void Clip::prevFrame() {
+void Clip::stepBack() {
     if (frame_ > 1)
-        gotoAndStop(frame_ - 1);
+        showFrame(frame_ - 1);
     else
         stop();
 }
 
 void Clip::goTo(int frame) {
     frame = clampFrame(frame);
-    if (frame != frame_) enterFrame(frame, true);
+    if (frame != frame_) arriveAt(frame, true);
 }
 
 void Clip::setFrameAction(int frame, std::function<void()> action) {
@@ -117,12 +117,12 @@ void Clip::setFrameAction(int frame, std::function<void()> action) {
 }
 
 bool Clip::advances() const {
-    return playing_ && totalFrames() > 1 && scopeOpen();
+    return playing_ && frameCount() > 1 && scopeOpen();
 }
 
 bool Clip::advance() {
     if (!advances()) return false;
-    enterFrame(frame_ >= totalFrames() ? 1 : frame_ + 1, false);
+    arriveAt(frame_ >= frameCount() ? 1 : frame_ + 1, false);
     return true;
 }
 
@@ -138,7 +138,7 @@ void Clip::runDueAction() {
     action();
 }
 
-void Clip::enterFrame(int frame, bool fromCode) {
+void Clip::arriveAt(int frame, bool fromCode) {
     int from = frame_;
     frame_ = frame;
     actionDue_ = true;
@@ -197,7 +197,7 @@ void Clip::syncChildren(int from, int to) {
             if (node->parent() != this) continue;
             if (!node->transformLockedByCode()) node->setTransformFromTimeline(pl.matrix);
             const Placement* was = findKey(prev, pl.key);
-            if (!was || was->color != pl.color) node->setColorTransform(pl.color.value_or(ColorTransform{}));
+            if (!was || was->color != pl.color) node->setTint(pl.color.value_or(Tint{}));
             if (!was || was->visible != pl.visible) node->setVisible(pl.visible);
             continue;
         }
@@ -206,7 +206,7 @@ void Clip::syncChildren(int from, int to) {
         if (!node) continue;
         if (!pl.name.empty()) node->setName(pl.name);
         node->setTransformFromTimeline(pl.matrix);
-        if (pl.color) node->setColorTransform(*pl.color);
+        if (pl.color) node->setTint(*pl.color);
         node->setVisible(pl.visible);
         placed_[pl.key] = node;
 
@@ -230,7 +230,7 @@ void Clip::syncChildren(int from, int to) {
                 placedIt = true;
             }
         }
-        addChildAt(node, index);
+        insertChild(node, index);
         if (frame_ != to) return;  // a handler moved the frame on
     }
 }

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 #include "stage/Timeline.h"
 
 namespace tally::stage {
 
-class Clip : public DisplayObject {
+class Clip : public Node {
 public:
     Clip();
     explicit Clip(std::shared_ptr<const Timeline> timeline);
@@ -23,24 +23,24 @@ public:
     // nothing.
     void buildFirstFrame();
 
-    int currentFrame() const { return frame_; }
-    int totalFrames() const;
+    int frame() const { return frame_; }
+    int frameCount() const;
     // Label of the current frame or the nearest labelled frame before it.
-    std::string currentLabel() const;
+    std::string label() const;
     // Label placed exactly on the current frame, or "".
-    std::string currentFrameLabel() const;
+    std::string labelHere() const;
     const Timeline& timeline() const { return *timeline_; }
-    bool isPlaying() const { return playing_; }
+    bool playing() const { return playing_; }
 
     void play();
     void stop();
-    void gotoAndPlay(int frame);
-    void gotoAndStop(int frame);
+    void playFrom(int frame);
+    void showFrame(int frame);
     // Unknown labels are ignored (nothing moves).
-    void gotoAndPlay(const std::string& label);
-    void gotoAndStop(const std::string& label);
-    void nextFrame();
-    void prevFrame();
+    void playFrom(const std::string& label);
+    void showFrame(const std::string& label);
+    void step();
+    void stepBack();
 
     // Action that runs whenever the clip reaches `frame` (1-based).
     // Attaching again replaces the earlier action; an empty function removes.
@@ -61,7 +61,7 @@ protected:
     void onStageChanged(Stage* old, Stage* now) override;
 
 private:
-    void enterFrame(int frame, bool fromCode);
+    void arriveAt(int frame, bool fromCode);
     void goTo(int frame);
     void syncChildren(int from, int to);  // from 0: nothing placed yet
     int clampFrame(int f) const;
@@ -76,7 +76,7 @@ private:
     bool built_ = false;
     bool firstSoundsDue_ = true;  // frame 1 sounds wait until the clip is on stage
     std::map<int, std::function<void()>> actions_;
-    std::map<std::uint32_t, std::weak_ptr<DisplayObject>> placed_;  // timeline key -> instance
+    std::map<std::uint32_t, std::weak_ptr<Node>> placed_;  // timeline key -> instance
 };
 
 using ClipPtr = std::shared_ptr<Clip>;

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 
 namespace tally::stage {
 
 ListenerId ListenerTable::nextId_ = 1;
 
-Point MouseEvent::localPoint() const {
-    return currentTarget() ? currentTarget()->globalToLocal(stage_) : stage_;
+Point PointerEvent::localPoint() const {
+    return currentNode() ? currentNode()->fromStage(stage_) : stage_;
 }
 
 ListenerId ListenerTable::add(const std::string& type, Listener fn, bool once) {

@@ -14,20 +14,20 @@
 
 namespace tally::stage {
 
-class DisplayObject;
+class Node;
 
 namespace events {
-inline constexpr const char* kMouseDown = "mouseDown";
-inline constexpr const char* kMouseUp = "mouseUp";
+inline constexpr const char* kPointerDown = "pointerDown";
+inline constexpr const char* kPointerUp = "pointerUp";
 inline constexpr const char* kClick = "click";
-inline constexpr const char* kMouseMove = "mouseMove";
-inline constexpr const char* kMouseOver = "mouseOver";  // bubbles; raised also between own children
-inline constexpr const char* kMouseOut = "mouseOut";    // bubbles; raised also between own children
-inline constexpr const char* kRollOver = "rollOver";    // does not bubble; not between own children
-inline constexpr const char* kRollOut = "rollOut";      // does not bubble; not between own children
-inline constexpr const char* kEnterFrame = "enterFrame";  // broadcast to every node on stage
-inline constexpr const char* kAddedToStage = "addedToStage";
-inline constexpr const char* kRemovedFromStage = "removedFromStage";
+inline constexpr const char* kPointerMove = "pointerMove";
+inline constexpr const char* kPointerOver = "pointerOver";    // bubbles; raised also between own children
+inline constexpr const char* kPointerOut = "pointerOut";      // bubbles; raised also between own children
+inline constexpr const char* kPointerEnter = "pointerEnter";  // does not bubble; not between own children
+inline constexpr const char* kPointerLeave = "pointerLeave";  // does not bubble; not between own children
+inline constexpr const char* kFrameTick = "frameTick";        // broadcast to every node on stage
+inline constexpr const char* kAttached = "attached";
+inline constexpr const char* kDetached = "detached";
 inline constexpr const char* kAdded = "added";      // bubbles, target is the added child
 inline constexpr const char* kRemoved = "removed";  // bubbles, target is the removed child
 }  // namespace events
@@ -41,8 +41,8 @@ public:
 
     const std::string& type() const { return type_; }
     bool bubbles() const { return bubbles_; }
-    DisplayObject* target() const { return target_; }
-    DisplayObject* currentTarget() const { return currentTarget_; }
+    Node* target() const { return target_; }
+    Node* currentNode() const { return currentNode_; }
     Phase phase() const { return phase_; }
     // Stops the event from reaching further nodes (listeners of the
     // current node still run).
@@ -50,34 +50,34 @@ public:
     bool propagationStopped() const { return stopped_; }
 
 private:
-    friend class DisplayObject;
+    friend class Node;
     std::string type_;
     bool bubbles_;
-    DisplayObject* target_ = nullptr;
-    DisplayObject* currentTarget_ = nullptr;
+    Node* target_ = nullptr;
+    Node* currentNode_ = nullptr;
     Phase phase_ = Phase::AtTarget;
     bool stopped_ = false;
 };
 
 // Pointer events carry the pointer in stage coordinates and in the
 // coordinates of the current target.
-class MouseEvent : public Event {
+class PointerEvent : public Event {
 public:
-    MouseEvent(std::string type, bool bubbles, Point stagePoint, bool buttonDown)
-        : Event(std::move(type), bubbles), stage_(stagePoint), buttonDown_(buttonDown) {}
+    PointerEvent(std::string type, bool bubbles, Point stagePoint, bool pressed)
+        : Event(std::move(type), bubbles), stage_(stagePoint), pressed_(pressed) {}
     Point stagePoint() const { return stage_; }
     double stageX() const { return stage_.x; }
     double stageY() const { return stage_.y; }
-    Point localPoint() const;  // in currentTarget's coordinates
-    bool buttonDown() const { return buttonDown_; }
+    Point localPoint() const;  // in currentNode's coordinates
+    bool pressed() const { return pressed_; }
     // The other object of a roll/over/out pair (the one entered or left), or null.
-    DisplayObject* relatedObject() const { return related_; }
-    void setRelatedObject(DisplayObject* o) { related_ = o; }
+    Node* relatedNode() const { return related_; }
+    void setRelatedNode(Node* o) { related_ = o; }
 
 private:
     Point stage_;
-    bool buttonDown_;
-    DisplayObject* related_ = nullptr;
+    bool pressed_;
+    Node* related_ = nullptr;
 };
 
 using Listener = std::function<void(Event&)>;

@@ -12,10 +12,10 @@
 
 namespace tally::stage {
 
-class DisplayObject;
+class Node;
 
-using FieldValue = std::variant<std::monostate, bool, int, double, std::string, Point, Matrix,
-                                std::weak_ptr<DisplayObject>>;
+using FieldValue =
+    std::variant<std::monostate, bool, int, double, std::string, Point, Matrix, std::weak_ptr<Node>>;
 
 class Fields {
 public:
@@ -32,9 +32,9 @@ public:
             if (auto* t = std::get_if<T>(v)) return *t;
         return fallback;
     }
-    std::shared_ptr<DisplayObject> node(const std::string& name) const {
+    std::shared_ptr<Node> node(const std::string& name) const {
         if (auto* v = find(name))
-            if (auto* w = std::get_if<std::weak_ptr<DisplayObject>>(v)) return w->lock();
+            if (auto* w = std::get_if<std::weak_ptr<Node>>(v)) return w->lock();
         return nullptr;
     }
     const std::map<std::string, FieldValue>& all() const { return values_; }

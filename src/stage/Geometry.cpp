@@ -62,8 +62,8 @@ double normaliseDegrees(double deg) {
     return r;
 }
 
-ColorTransform ColorTransform::tint(std::uint32_t rgb, const ColorTransform& base) {
-    ColorTransform t;
+Tint Tint::tint(std::uint32_t rgb, const Tint& base) {
+    Tint t;
     t.redMultiplier = t.greenMultiplier = t.blueMultiplier = 0;
     t.redOffset = (rgb >> 16) & 0xFF;
     t.greenOffset = (rgb >> 8) & 0xFF;
@@ -73,12 +73,12 @@ ColorTransform ColorTransform::tint(std::uint32_t rgb, const ColorTransform& bas
     return t;
 }
 
-ColorTransform ColorTransform::tint(std::uint32_t rgb) {
-    return tint(rgb, ColorTransform{});
+Tint Tint::tint(std::uint32_t rgb) {
+    return tint(rgb, Tint{});
 }
 
-ColorTransform ColorTransform::operator*(const ColorTransform& in) const {
-    ColorTransform o;
+Tint Tint::operator*(const Tint& in) const {
+    Tint o;
     o.redMultiplier = in.redMultiplier * redMultiplier;
     o.greenMultiplier = in.greenMultiplier * greenMultiplier;
     o.blueMultiplier = in.blueMultiplier * blueMultiplier;

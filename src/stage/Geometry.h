@@ -55,20 +55,20 @@ double normaliseDegrees(double deg);
 
 // Per-channel multipliers and offsets applied to every drawn pixel:
 // out = in * multiplier + offset (offsets on the 0..255 scale).
-struct ColorTransform {
+struct Tint {
     double redMultiplier = 1, greenMultiplier = 1, blueMultiplier = 1, alphaMultiplier = 1;
     double redOffset = 0, greenOffset = 0, blueOffset = 0, alphaOffset = 0;
 
-    bool isIdentity() const { return *this == ColorTransform{}; }
+    bool isIdentity() const { return *this == Tint{}; }
     // Flat tint in 0xRRGGBB that keeps the alpha terms of `base`.
-    static ColorTransform tint(std::uint32_t rgb, const ColorTransform& base);
-    static ColorTransform tint(std::uint32_t rgb);  // over the identity
+    static Tint tint(std::uint32_t rgb, const Tint& base);
+    static Tint tint(std::uint32_t rgb);  // over the identity
     // Concatenation: first `inner`, then this.
-    ColorTransform operator*(const ColorTransform& inner) const;
-    friend bool operator==(const ColorTransform&, const ColorTransform&) = default;
+    Tint operator*(const Tint& inner) const;
+    friend bool operator==(const Tint&, const Tint&) = default;
 };
 
-struct GlowFilter {
+struct Glow {
     std::uint32_t color = 0xFF0000;
     double alpha = 1;
     double blurX = 6;
@@ -77,7 +77,7 @@ struct GlowFilter {
     int quality = 1;
     bool inner = false;
     bool knockout = false;
-    friend bool operator==(const GlowFilter&, const GlowFilter&) = default;
+    friend bool operator==(const Glow&, const Glow&) = default;
 };
 
 }  // namespace tally::stage

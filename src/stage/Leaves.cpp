@@ -41,13 +41,13 @@ bool ShapeNode::hitContent(Point local, bool shape) const {
     return !shape_->bounds().isEmpty() && shape_->bounds().contains(local);
 }
 
-// --- Graphics -------------------------------------------------------------------
+// --- Strokes -------------------------------------------------------------------
 
-void Graphics::changed() {
+void Strokes::changed() {
     if (onChange) onChange();
 }
 
-void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {
+void Strokes::setLineStyle(double thickness, std::uint32_t rgb, double alpha) {
     Command c{Command::Kind::LineStyle};
     c.thickness = thickness;
     c.rgb = rgb;
@@ -59,7 +59,7 @@ void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha) {
     changed();
 }
 
-void Graphics::moveTo(double x, double y) {
+void Strokes::moveTo(double x, double y) {
     Command c{Command::Kind::MoveTo};
     c.x = x;
     c.y = y;
@@ -69,7 +69,7 @@ void Graphics::moveTo(double x, double y) {
     changed();
 }
 
-void Graphics::lineTo(double x, double y) {
+void Strokes::lineTo(double x, double y) {
     Command c{Command::Kind::LineTo};
     c.x = x;
     c.y = y;
@@ -95,7 +95,7 @@ void Graphics::lineTo(double x, double y) {
     changed();
 }
 
-void Graphics::clear() {
+void Strokes::clear() {
     commands_.clear();
     runs_.clear();
     segments_ = 0;
@@ -111,14 +111,14 @@ void Graphics::clear() {
     changed();
 }
 
-Point Graphics::segmentStart(std::size_t command) const {
+Point Strokes::segmentStart(std::size_t command) const {
     // Where the pen was: the previous MoveTo or LineTo.
     for (std::size_t k = command; k-- > 0;)
         if (commands_[k].kind != Command::Kind::LineStyle) return {commands_[k].x, commands_[k].y};
     return {};
 }
 
-bool Graphics::segmentHits(Point p, std::size_t command, double reach) const {
+bool Strokes::segmentHits(Point p, std::size_t command, double reach) const {
     Point from = segmentStart(command);
     Point to{commands_[command].x, commands_[command].y};
     Rect seg{std::min(from.x, to.x) - reach, std::min(from.y, to.y) - reach,
@@ -126,7 +126,7 @@ bool Graphics::segmentHits(Point p, std::size_t command, double reach) const {
     return seg.contains(p) && distanceToSegment(p, from, to) <= reach;
 }
 
-void Graphics::indexSegments() const {
+void Strokes::indexSegments() const {
     for (std::size_t r = indexedRun_; r < runs_.size(); ++r) {
         const Run& run = runs_[r];
         for (std::size_t i = r == indexedRun_ ? std::max(run.first, indexedEnd_) : run.first; i < run.last;
@@ -161,7 +161,7 @@ void Graphics::indexSegments() const {
     }
 }
 
-bool Graphics::hitsStroke(Point p) const {
+bool Strokes::hitsStroke(Point p) const {
     if (segments_ < kGridFrom) {
         for (const Run& run : runs_) {
             if (!run.box.contains(p)) continue;
@@ -180,12 +180,12 @@ bool Graphics::hitsStroke(Point p) const {
 }
 
 DrawingNode::DrawingNode() {
-    graphics_.onChange = [this] { invalidate(); };
+    strokes_.onChange = [this] { invalidate(); };
 }
 
 bool DrawingNode::hitContent(Point local, bool shape) const {
-    if (shape) return graphics_.hitsStroke(local);
-    Rect b = graphics_.bounds();
+    if (shape) return strokes_.hitsStroke(local);
+    Rect b = strokes_.bounds();
     return !b.isEmpty() && b.contains(local);
 }
 

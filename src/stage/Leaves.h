@@ -10,13 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 #include "stage/VectorShape.h"
 
 namespace tally::stage {
 
 // Content vector art, shared by every instance of the symbol.
-class ShapeNode : public DisplayObject {
+class ShapeNode : public Node {
 public:
     explicit ShapeNode(VectorShapePtr shape) : shape_(std::move(shape)) {}
     std::string className() const override { return "Shape"; }
@@ -32,7 +32,7 @@ private:
 // Retained drawing layer: line style, move to, line to, clear. Commands only
 // append until `clear`, so a renderer can draw what was added since it last
 // looked (`generation` changes on clear, `commands().size()` grows).
-class Graphics {
+class Strokes {
 public:
     struct Command {
         enum class Kind : std::uint8_t { LineStyle, MoveTo, LineTo } kind;
@@ -42,7 +42,7 @@ public:
         double alpha = 1;       // LineStyle
     };
 
-    void lineStyle(double thickness, std::uint32_t rgb, double alpha = 1);
+    void setLineStyle(double thickness, std::uint32_t rgb, double alpha = 1);
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void clear();
@@ -93,18 +93,18 @@ private:
     bool styled_ = false;
 };
 
-class DrawingNode : public DisplayObject {
+class DrawingNode : public Node {
 public:
     DrawingNode();
     std::string className() const override { return "Drawing"; }
     bool interactive() const override { return false; }
-    Graphics& graphics() { return graphics_; }
-    const Graphics& graphics() const { return graphics_; }
-    Rect contentBounds() const override { return graphics_.bounds(); }
+    Strokes& strokes() { return strokes_; }
+    const Strokes& strokes() const { return strokes_; }
+    Rect contentBounds() const override { return strokes_.bounds(); }
     bool hitContent(Point local, bool shape) const override;
 
 private:
-    Graphics graphics_;
+    Strokes strokes_;
 };
 
 // A decoded-later image: the encoded PNG bytes and its pixel size.
@@ -116,7 +116,7 @@ struct ImageData {
 };
 using ImageDataPtr = std::shared_ptr<const ImageData>;
 
-class ImageNode : public DisplayObject {
+class ImageNode : public Node {
 public:
     explicit ImageNode(ImageDataPtr image) : image_(std::move(image)) {}
     std::string className() const override { return "Image"; }
@@ -151,7 +151,7 @@ const TextMeasurer& textMeasurer();
 // A text field: a box of a given width and height (from content) holding
 // text laid out in its style. Its bounds are the box; an auto-sized field
 // (width 0) takes the measured text size.
-class TextField : public DisplayObject {
+class TextField : public Node {
 public:
     std::string className() const override { return "TextField"; }
     const std::string& text() const { return text_; }

@@ -14,10 +14,10 @@ bool scopeClosed(const ScopePtr& s) {
 
 // Nodes on stage below `root`, parents before children.
 template <class Keep>
-void collectOnStage(const DisplayObject& root, Keep keep) {
-    std::vector<const DisplayObject*> stack{&root};
+void collectOnStage(const Node& root, Keep keep) {
+    std::vector<const Node*> stack{&root};
     while (!stack.empty()) {
-        const DisplayObject* n = stack.back();
+        const Node* n = stack.back();
         stack.pop_back();
         const auto& kids = n->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
@@ -97,15 +97,15 @@ void Stage::runFrame() {
     // 2. Enter-frame listeners.
     std::vector<NodePtr> listeners;
     collectOnStage(*this, [&](const NodePtr& n) {
-        if (n->hasEventListener(events::kEnterFrame)) listeners.push_back(n);
+        if (n->hasListener(events::kFrameTick)) listeners.push_back(n);
     });
-    if (hasEventListener(events::kEnterFrame)) {
-        Event e(events::kEnterFrame);
+    if (hasListener(events::kFrameTick)) {
+        Event e(events::kFrameTick);
         notify(e);
     }
     for (const NodePtr& n : listeners) {
         if (n->stage() != this || scopeClosed(n->scope())) continue;
-        Event e(events::kEnterFrame);
+        Event e(events::kFrameTick);
         n->notify(e);
     }
 
@@ -132,18 +132,18 @@ void Stage::runFrame() {
 
 bool Stage::nextFrameHasWork() const {
     if (!changedClips_.empty() || !deferred_.empty() || !tweens_.empty() || !drag_.node.expired() ||
-        hasEventListener(events::kEnterFrame))
+        hasListener(events::kFrameTick))
         return true;
     // The nodes on stage, stopping at the first one that the frame moves or
     // notifies (the same tests as phases 1 and 2 of runFrame).
-    std::vector<const DisplayObject*> stack{this};
+    std::vector<const Node*> stack{this};
     while (!stack.empty()) {
-        const DisplayObject* n = stack.back();
+        const Node* n = stack.back();
         stack.pop_back();
         for (const NodePtr& child : n->children()) {
             const auto* clip = dynamic_cast<const Clip*>(child.get());
             if (clip && clip->advances()) return true;
-            if (child->hasEventListener(events::kEnterFrame) && !scopeClosed(child->scope())) return true;
+            if (child->hasListener(events::kFrameTick) && !scopeClosed(child->scope())) return true;
             if (!child->children().empty()) stack.push_back(child.get());
         }
     }

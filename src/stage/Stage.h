@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "stage/Clip.h"
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 #include "stage/Services.h"
 #include "stage/Tween.h"
 
@@ -32,14 +32,14 @@ namespace tally::stage {
 
 using TimerId = std::uint64_t;
 
-class Stage : public DisplayObject {
+class Stage : public Node {
 public:
     Stage(double width, double height, double frameRate = 24);
     ~Stage() override;
     std::string className() const override { return "Stage"; }
 
-    double stageWidth() const { return width_; }
-    double stageHeight() const { return height_; }
+    double width() const { return width_; }
+    double height() const { return height_; }
     double frameRate() const { return frameRate_; }
     void setFrameRate(double fps);
     double frameDurationMs() const { return 1000.0 / frameRate_; }
@@ -61,19 +61,19 @@ public:
     void advance(double ms);
     // The frame function at the present time (tick() calls it).
     void runFrame();
-    std::uint64_t frameCount() const { return frames_; }
+    std::uint64_t framesRun() const { return frames_; }
 
     // --- idle ---
     // Milliseconds from now() until something can change on stage without
     // input: 0 when the next frame has work (a clip on stage playing a
-    // timeline of several frames, an enterFrame listener, frame actions or
+    // timeline of several frames, an frameTick listener, frame actions or
     // deferred work queued, a tween, a drag under way); else until the
     // earliest timer is due; nullopt when nothing waits at all. Frames
     // before then do nothing, so a host may sleep through them.
     std::optional<double> msUntilWork() const;
     // Moves the clock over at most `frames` frames as if they had run, as
     // long as they would do nothing: it stops before a frame with work or a
-    // timer due. Returns the number skipped; frameCount() counts them.
+    // timer due. Returns the number skipped; framesRun() counts them.
     std::uint64_t skipIdle(std::uint64_t frames);
 
     // One-shot timer `ms` from now, fired in the timer phase of the first
@@ -99,19 +99,19 @@ public:
     bool pointerIsDown() const { return down_; }
     // Topmost node that pointer events would target at `p` (visibility and
     // pointer switches respected); null when only the stage is there.
-    DisplayObject* hitTarget(Point p) const;
+    Node* hitTarget(Point p) const;
     // Topmost drawn node at `p`, skipping `exclude` and its descendants.
-    DisplayObject* topmostAt(Point p, const DisplayObject* exclude = nullptr) const;
+    Node* topmostAt(Point p, const Node* exclude = nullptr) const;
 
     // --- drag ---
     // The node follows the pointer: its registration point on the pointer
     // when `lockCenter`, else keeping the present offset; clamped to
     // `bounds` (in its parent's coordinates) when given.
-    void startDrag(const NodePtr& node, bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
+    void beginDrag(const NodePtr& node, bool lockCenter = false, std::optional<Rect> bounds = std::nullopt);
     // Ends the drag and fixes the drop target.
-    void stopDrag();
-    DisplayObject* dragged() const { return drag_.node.lock().get(); }
-    // Topmost node under the pointer at the last stopDrag (or now, while a
+    void endDrag();
+    Node* dragged() const { return drag_.node.lock().get(); }
+    // Topmost node under the pointer at the last endDrag (or now, while a
     // drag is under way), other than the dragged node and its children.
     NodePtr dropTarget() const;
 
@@ -121,18 +121,16 @@ public:
     void clearRedraw() { redraw_ = false; }
 
 private:
-    friend class DisplayObject;
+    friend class Node;
     friend class Clip;
     struct Pick {
-        bool hit = false;                 // something drawn is under the point
-        DisplayObject* target = nullptr;  // who claims it (null: an ancestor may)
+        bool hit = false;        // something drawn is under the point
+        Node* target = nullptr;  // who claims it (null: an ancestor may)
     };
-    static Pick pick(DisplayObject& node, Point p, const Matrix& toStage);
-    static DisplayObject* topDrawn(DisplayObject& node, Point p, const Matrix& toStage,
-                                   const DisplayObject* exclude);
-    void dispatchPointer(const char* type, DisplayObject* target, bool bubbles,
-                         DisplayObject* related = nullptr);
-    DisplayObject* hoverTarget() const;  // innermost hovered node, or the stage
+    static Pick pick(Node& node, Point p, const Matrix& toStage);
+    static Node* topDrawn(Node& node, Point p, const Matrix& toStage, const Node* exclude);
+    void dispatchPointer(const char* type, Node* target, bool bubbles, Node* related = nullptr);
+    Node* hoverTarget() const;  // innermost hovered node, or the stage
     void updateHover();
     void followDrag();
     void runTimers();
@@ -173,16 +171,16 @@ private:
 
     Point pointer_;
     bool down_ = false;
-    std::vector<std::weak_ptr<DisplayObject>> hoverPath_;  // below the stage: outermost first, target last
-    std::weak_ptr<DisplayObject> pressed_;
+    std::vector<std::weak_ptr<Node>> hoverPath_;  // below the stage: outermost first, target last
+    std::weak_ptr<Node> pressed_;
     bool pressedStage_ = false;  // the press went to the stage itself
 
     struct Drag {
-        std::weak_ptr<DisplayObject> node;
+        std::weak_ptr<Node> node;
         Point offset;
         std::optional<Rect> bounds;
     } drag_;
-    std::weak_ptr<DisplayObject> dropTarget_;
+    std::weak_ptr<Node> dropTarget_;
 
     std::vector<std::weak_ptr<Clip>> changedClips_;  // frame actions due this frame
     bool redraw_ = true;

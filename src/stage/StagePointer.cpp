@@ -7,7 +7,7 @@ namespace tally::stage {
 
 namespace {
 
-NodePtr lockNode(DisplayObject* n) {
+NodePtr lockNode(Node* n) {
     return n ? n->weak_from_this().lock() : nullptr;
 }
 
@@ -15,7 +15,7 @@ NodePtr lockNode(DisplayObject* n) {
 
 // --- hit targets ------------------------------------------------------------------
 
-Stage::Pick Stage::pick(DisplayObject& node, Point p, const Matrix& toStage) {
+Stage::Pick Stage::pick(Node& node, Point p, const Matrix& toStage) {
     if (!node.visible_) return {};
     const Rect& local = node.subtreeBounds();
     if (local.isEmpty() || !toStage.apply(local).contains(p)) return {};
@@ -28,8 +28,8 @@ Stage::Pick Stage::pick(DisplayObject& node, Point p, const Matrix& toStage) {
         if (!inv || !node.hitContent(inv->apply(p), true)) return {};
         best.hit = true;
     }
-    bool claims = node.interactive() && node.mouseEnabled_;
-    if (!node.mouseChildren_) return claims ? Pick{true, &node} : Pick{};
+    bool claims = node.interactive() && node.takesPointer_;
+    if (!node.pointerChildren_) return claims ? Pick{true, &node} : Pick{};
     if (!best.target && node.interactive()) {
         // Hits on plain art rise to the nearest interactive node; a disabled
         // one lets them through to what lies below.
@@ -39,15 +39,14 @@ Stage::Pick Stage::pick(DisplayObject& node, Point p, const Matrix& toStage) {
     return best;
 }
 
-DisplayObject* Stage::hitTarget(Point p) const {
+Node* Stage::hitTarget(Point p) const {
     Pick best;
     for (auto it = children_.rbegin(); it != children_.rend() && !best.hit; ++it)
         best = pick(**it, p, matrix_ * (*it)->matrix_);
     return best.target;
 }
 
-DisplayObject* Stage::topDrawn(DisplayObject& node, Point p, const Matrix& toStage,
-                               const DisplayObject* exclude) {
+Node* Stage::topDrawn(Node& node, Point p, const Matrix& toStage, const Node* exclude) {
     if (&node == exclude || !node.visible_) return nullptr;
     const Rect& local = node.subtreeBounds();
     if (local.isEmpty() || !toStage.apply(local).contains(p)) return nullptr;
@@ -57,7 +56,7 @@ DisplayObject* Stage::topDrawn(DisplayObject& node, Point p, const Matrix& toSta
     return inv && node.hitContent(inv->apply(p), true) ? &node : nullptr;
 }
 
-DisplayObject* Stage::topmostAt(Point p, const DisplayObject* exclude) const {
+Node* Stage::topmostAt(Point p, const Node* exclude) const {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
         if (auto* hit = topDrawn(**it, p, matrix_ * (*it)->matrix_, exclude)) return hit;
     return nullptr;
@@ -65,23 +64,23 @@ DisplayObject* Stage::topmostAt(Point p, const DisplayObject* exclude) const {
 
 // --- pointer events -------------------------------------------------------------------
 
-void Stage::dispatchPointer(const char* type, DisplayObject* target, bool bubbles, DisplayObject* related) {
+void Stage::dispatchPointer(const char* type, Node* target, bool bubbles, Node* related) {
     if (!target) return;
-    MouseEvent e(type, bubbles, pointer_, down_);
-    e.setRelatedObject(related);
-    target->dispatchEvent(e);
+    PointerEvent e(type, bubbles, pointer_, down_);
+    e.setRelatedNode(related);
+    target->dispatch(e);
 }
 
-DisplayObject* Stage::hoverTarget() const {
+Node* Stage::hoverTarget() const {
     if (hoverPath_.empty()) return const_cast<Stage*>(this);
     auto t = hoverPath_.back().lock();
     return t && t->stage() == this ? t.get() : const_cast<Stage*>(this);
 }
 
 void Stage::updateHover() {
-    DisplayObject* t = hitTarget(pointer_);
+    Node* t = hitTarget(pointer_);
     std::vector<NodePtr> now;
-    for (DisplayObject* n = t; n && n != this; n = n->parent_) now.push_back(lockNode(n));
+    for (Node* n = t; n && n != this; n = n->parent_) now.push_back(lockNode(n));
     std::reverse(now.begin(), now.end());
 
     std::vector<NodePtr> was;
@@ -99,12 +98,14 @@ void Stage::updateHover() {
     // again starts from it.
     hoverPath_.assign(now.begin(), now.end());
 
-    if (!sameTarget && oldTarget) dispatchPointer(events::kMouseOut, oldTarget.get(), true, newTarget.get());
+    if (!sameTarget && oldTarget)
+        dispatchPointer(events::kPointerOut, oldTarget.get(), true, newTarget.get());
     for (std::size_t i = was.size(); i-- > common;)
-        if (was[i]) dispatchPointer(events::kRollOut, was[i].get(), false, newTarget.get());
+        if (was[i]) dispatchPointer(events::kPointerLeave, was[i].get(), false, newTarget.get());
     for (std::size_t i = common; i < now.size(); ++i)
-        dispatchPointer(events::kRollOver, now[i].get(), false, oldTarget.get());
-    if (!sameTarget && newTarget) dispatchPointer(events::kMouseOver, newTarget.get(), true, oldTarget.get());
+        dispatchPointer(events::kPointerEnter, now[i].get(), false, oldTarget.get());
+    if (!sameTarget && newTarget)
+        dispatchPointer(events::kPointerOver, newTarget.get(), true, oldTarget.get());
 }
 
 void Stage::pointerMove(Point p) {
@@ -112,44 +113,44 @@ void Stage::pointerMove(Point p) {
     followDrag();
     updateHover();
     NodePtr keep = lockNode(hoverTarget());
-    dispatchPointer(events::kMouseMove, hoverTarget(), true);
+    dispatchPointer(events::kPointerMove, hoverTarget(), true);
 }
 
 void Stage::pointerDown() {
     down_ = true;
     updateHover();
-    DisplayObject* target = hoverTarget();
+    Node* target = hoverTarget();
     NodePtr keep = lockNode(target);
     pressed_ = keep;
     pressedStage_ = target == this;
-    dispatchPointer(events::kMouseDown, target, true);
+    dispatchPointer(events::kPointerDown, target, true);
 }
 
 void Stage::pointerUp() {
     down_ = false;
     updateHover();
-    DisplayObject* target = hoverTarget();
+    Node* target = hoverTarget();
     NodePtr keep = lockNode(target);
     NodePtr pressed = pressed_.lock();
     bool pressedStage = pressedStage_;
     pressed_.reset();
     pressedStage_ = false;
-    dispatchPointer(events::kMouseUp, target, true);
+    dispatchPointer(events::kPointerUp, target, true);
     // A click goes to the pressed node when the release lies on it or inside it.
-    DisplayObject* clickOn = pressedStage ? this : pressed.get();
+    Node* clickOn = pressedStage ? this : pressed.get();
     if (clickOn && clickOn->contains(target)) dispatchPointer(events::kClick, clickOn, true);
 }
 
 // --- drag --------------------------------------------------------------------------------
 
-void Stage::startDrag(const NodePtr& node, bool lockCenter, std::optional<Rect> bounds) {
+void Stage::beginDrag(const NodePtr& node, bool lockCenter, std::optional<Rect> bounds) {
     drag_ = Drag{};
     if (!node) return;
     drag_.node = node;
     drag_.bounds = bounds;
     if (!lockCenter) {
-        DisplayObject* parent = node->parent();
-        Point local = parent ? parent->globalToLocal(pointer_) : pointer_;
+        Node* parent = node->parent();
+        Point local = parent ? parent->fromStage(pointer_) : pointer_;
         drag_.offset = {node->x() - local.x, node->y() - local.y};
     }
     followDrag();
@@ -158,8 +159,8 @@ void Stage::startDrag(const NodePtr& node, bool lockCenter, std::optional<Rect> 
 void Stage::followDrag() {
     NodePtr node = drag_.node.lock();
     if (!node) return;
-    DisplayObject* parent = node->parent();
-    Point local = parent ? parent->globalToLocal(pointer_) : pointer_;
+    Node* parent = node->parent();
+    Point local = parent ? parent->fromStage(pointer_) : pointer_;
     double nx = local.x + drag_.offset.x, ny = local.y + drag_.offset.y;
     if (drag_.bounds) {
         const Rect& b = *drag_.bounds;
@@ -169,7 +170,7 @@ void Stage::followDrag() {
     if (nx != node->x() || ny != node->y()) node->setPosition(nx, ny);
 }
 
-void Stage::stopDrag() {
+void Stage::endDrag() {
     NodePtr node = drag_.node.lock();
     if (!node) {
         drag_ = Drag{};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 
 namespace tally::stage {
 
@@ -19,7 +19,7 @@ struct Placement {
     std::string name;
     ChildFactoryPtr factory;
     Matrix matrix;
-    std::optional<ColorTransform> color;
+    std::optional<Tint> color;
     bool visible = true;
 };
 
@@ -39,7 +39,7 @@ struct Frame {
 };
 
 struct Timeline {
-    std::vector<Frame> frames;  // frames[0] is frame 1; at least one
+    std::vector<Frame> frames;                        // frames[0] is frame 1; at least one
     std::vector<std::pair<std::string, int>> labels;  // label, frame number
     std::optional<int> frameOfLabel(const std::string& label) const;
     // The label of the nearest labelled frame at or before `frame`, or "".

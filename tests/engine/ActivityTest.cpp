@@ -26,8 +26,8 @@ public:
         }
     }
     void click(const char* name) {
-        stage::MouseEvent e(stage::events::kClick, true, {}, false);
-        childByName(name)->dispatchEvent(e);
+        stage::PointerEvent e(stage::events::kClick, true, {}, false);
+        childByName(name)->dispatch(e);
     }
 
 protected:
@@ -44,12 +44,12 @@ protected:
     std::shared_ptr<Probe> make(ActivityKind kind) {
         return std::make_shared<Probe>(std::move(kind), &calls);
     }
-    void watch(stage::DisplayObject& menu) {
-        menu.addEventListener(Vemora::CustomEvent::LoadSwf, [this](stage::Event& e) {
+    void watch(stage::Node& menu) {
+        menu.listen(Vemora::CustomEvent::LoadSwf, [this](stage::Event& e) {
             calls.push_back("LoadSwf " + static_cast<Vemora::MsgEvent&>(e).param().url);
         });
-        menu.addEventListener(Vemora::CustomEvent::ReturnToIndexEvent,
-                              [this](stage::Event&) { calls.push_back("ReturnToIndexEvent"); });
+        menu.listen(Vemora::CustomEvent::ReturnToIndexEvent,
+                    [this](stage::Event&) { calls.push_back("ReturnToIndexEvent"); });
     }
     std::vector<std::string> calls;
 };

@@ -18,11 +18,11 @@ protected:
         EngineTest::SetUp();
         menu->addChild(activity);
         stage.addChild(menu);
-        menu->addEventListener(Vemora::CustomEvent::LoadSwf, [this](stage::Event& e) {
+        menu->listen(Vemora::CustomEvent::LoadSwf, [this](stage::Event& e) {
             requests.push_back(static_cast<Vemora::MsgEvent&>(e).param().url);
         });
-        menu->addEventListener(Vemora::CustomEvent::ReturnToIndexEvent,
-                               [this](stage::Event& e) { requests.push_back(e.type()); });
+        menu->listen(Vemora::CustomEvent::ReturnToIndexEvent,
+                     [this](stage::Event& e) { requests.push_back(e.type()); });
     }
     stage::ClipPtr button(const std::string& name) {
         auto b = clip(2, name);
@@ -60,14 +60,14 @@ TEST_F(BaseTest, IntroButtonTogglesByItsFrame) {
     activity->AddBtnEvent(intro.get());
 
     dispatchClick(*intro);
-    EXPECT_EQ(intro->currentFrame(), 2);
-    EXPECT_FALSE(intro->isPlaying());
+    EXPECT_EQ(intro->frame(), 2);
+    EXPECT_FALSE(intro->playing());
     EXPECT_THAT(sound.events(), ElementsAre("play Volume6/lession3/Sounds/TanMi2_Intro.mp3"));
 
     sound.last()->finish();  // it ended by itself: the button keeps frame 2
-    EXPECT_EQ(intro->currentFrame(), 2);
+    EXPECT_EQ(intro->frame(), 2);
     dispatchClick(*intro);
-    EXPECT_EQ(intro->currentFrame(), 1);
+    EXPECT_EQ(intro->frame(), 1);
     EXPECT_EQ(sound.played().size(), 1u);
 }
 
@@ -114,7 +114,7 @@ TEST_F(BaseTest, ShowCheerDisablesTheCheckChildLookedUpAtTheCall) {
     EXPECT_EQ(log.front(), "mc in setmcenable is null");
     auto check = button("btnCheck");
     activity->ShowCheer(false);
-    EXPECT_FALSE(check->mouseEnabled());
+    EXPECT_FALSE(check->takesPointer());
     EXPECT_EQ(log.back().substr(0, 18), "../Shared/Swfs/cuo");
 }
 

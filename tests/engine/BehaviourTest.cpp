@@ -55,7 +55,7 @@ TEST_F(ButtonBaseTest, GrowsByATenthAndReturnsAlongTheElasticCurve) {
     EXPECT_DOUBLE_EQ(runCurve(stage.now(), 0.88, 0.8, 1000), 0.8);
 }
 
-TEST_F(ButtonBaseTest, RollOutMidGrowthStartsFromTheScaleReached) {
+TEST_F(ButtonBaseTest, PointerLeaveMidGrowthStartsFromTheScaleReached) {
     stage.pointerMove({200, 200});
     double reached = runCurve(stage.now(), 0.8, 0.88, 250);
     ASSERT_NE(reached, 0.8);
@@ -73,17 +73,17 @@ TEST_F(BehaviourTest, PressHighlightKeepsItsBackgroundPressedUntilAReleaseOverIt
     button->addChild(bg);
     stage.addChild(button);
     stage.tick();
-    EXPECT_EQ(button->currentFrame(), 1);
+    EXPECT_EQ(button->frame(), 1);
 
     press(*button);
-    EXPECT_EQ(bg->currentFrame(), 2);
+    EXPECT_EQ(bg->frame(), 2);
     stage.pointerMove({400, 400});
     stage.pointerUp();
     stage.tick();
-    EXPECT_EQ(bg->currentFrame(), 2) << "released outside";
+    EXPECT_EQ(bg->frame(), 2) << "released outside";
     clickOn(*button);
-    EXPECT_EQ(bg->currentFrame(), 1);
-    EXPECT_FALSE(bg->isPlaying());
+    EXPECT_EQ(bg->frame(), 1);
+    EXPECT_FALSE(bg->playing());
 }
 
 TEST_F(BehaviourTest, WrongLeavesAtFrame82AndIsNeverDrawnLater) {
@@ -94,15 +94,15 @@ TEST_F(BehaviourTest, WrongLeavesAtFrame82AndIsNeverDrawnLater) {
     bool seenLater = false;
     auto watcher = clip();
     stage.addChild(watcher);
-    watcher->addEventListener(stage::events::kEnterFrame, [&](stage::Event&) {
-        if (mark->onStage() && mark->currentFrame() > 82) seenLater = true;
+    watcher->listen(stage::events::kFrameTick, [&](stage::Event&) {
+        if (mark->onStage() && mark->frame() > 82) seenLater = true;
     });
     for (int i = 0; i < 80; ++i) stage.tick();  // each tick moves the mark one frame on
-    EXPECT_EQ(mark->currentFrame(), 81);
+    EXPECT_EQ(mark->frame(), 81);
     EXPECT_EQ(mark->parent(), root.get());
     stage.tick();
     EXPECT_EQ(mark->parent(), nullptr);
-    EXPECT_EQ(mark->currentFrame(), 82);
+    EXPECT_EQ(mark->frame(), 82);
     for (int i = 0; i < 20; ++i) stage.tick();
     EXPECT_FALSE(seenLater);
 }
@@ -115,22 +115,22 @@ TEST_F(BehaviourTest, StagedRevealStopsAtItsStagesAndShowsItsSibling) {
     parent->addChild(mc1);
     stage.addChild(parent);
     for (int i = 0; i < 5; ++i) stage.tick();
-    EXPECT_EQ(reveal->currentFrame(), 1);
+    EXPECT_EQ(reveal->frame(), 1);
 
-    reveal->gotoAndPlay(2);
+    reveal->playFrom(2);
     for (int i = 0; i < 5; ++i) stage.tick();
-    EXPECT_EQ(reveal->currentFrame(), 3);
+    EXPECT_EQ(reveal->frame(), 3);
 
     mc1->setVisible(false);
-    reveal->gotoAndPlay(4);
+    reveal->playFrom(4);
     for (int i = 0; i < 283; ++i) stage.tick();
-    EXPECT_EQ(reveal->currentFrame(), 287);
+    EXPECT_EQ(reveal->frame(), 287);
     EXPECT_FALSE(mc1->visible());
     stage.tick();
-    EXPECT_EQ(reveal->currentFrame(), 288);
+    EXPECT_EQ(reveal->frame(), 288);
     EXPECT_TRUE(mc1->visible());
     for (int i = 0; i < 5; ++i) stage.tick();
-    EXPECT_EQ(reveal->currentFrame(), 288);
+    EXPECT_EQ(reveal->frame(), 288);
 }
 
 }  // namespace

@@ -128,30 +128,30 @@ TEST_F(CommonTest, CheckButtonStaysDisabledUntilTheClipShowsItsLastFrame) {
     stage.addChild(activity);
 
     common.ShowCheer(true, activity.get(), check.get());
-    ASSERT_EQ(activity->numChildren(), 2);
+    ASSERT_EQ(activity->childCount(), 2);
     auto loader = std::dynamic_pointer_cast<module::Loader>(activity->childAt(1));
     ASSERT_TRUE(loader) << "the loader lies on top at once";
-    EXPECT_FALSE(check->mouseEnabled());
-    EXPECT_FALSE(check->mouseChildren());
+    EXPECT_FALSE(check->takesPointer());
+    EXPECT_FALSE(check->pointerChildren());
 
     stage.tick();  // the load completes: the clip is drawn at frame 1
     ASSERT_TRUE(loader->content());
     EXPECT_EQ(common.tmpLoader, loader);
-    EXPECT_EQ(loader->content()->currentFrame(), 1);
-    EXPECT_FALSE(check->mouseEnabled());
+    EXPECT_EQ(loader->content()->frame(), 1);
+    EXPECT_FALSE(check->takesPointer());
     stage.tick();  // frame 2
     ASSERT_TRUE(loader->content());
-    EXPECT_EQ(loader->content()->currentFrame(), 2);
-    EXPECT_FALSE(check->mouseEnabled());
+    EXPECT_EQ(loader->content()->frame(), 2);
+    EXPECT_FALSE(check->takesPointer());
     stage.tick();  // frame 3 of 3: removed and the button enabled again
-    EXPECT_TRUE(check->mouseEnabled());
-    EXPECT_TRUE(check->mouseChildren());
-    EXPECT_EQ(activity->numChildren(), 1);
+    EXPECT_TRUE(check->takesPointer());
+    EXPECT_TRUE(check->pointerChildren());
+    EXPECT_EQ(activity->childCount(), 1);
     EXPECT_FALSE(loader->loaded());
 
     // Unloading the remembered feedback clip again has no further effect.
     common.UnloadSwf();
-    EXPECT_EQ(activity->numChildren(), 1);
+    EXPECT_EQ(activity->childCount(), 1);
 }
 
 TEST_F(CommonTest, OneFrameClipLeavesAtTheFirstTickAndFeedbackWithoutButtonLogs) {
@@ -162,9 +162,9 @@ TEST_F(CommonTest, OneFrameClipLeavesAtTheFirstTickAndFeedbackWithoutButtonLogs)
     common.ShowCheer(true, activity.get(), nullptr);
     EXPECT_THAT(log, ElementsAre("mc in setmcenable is null", ::testing::StartsWith("../Shared/Swfs/dui")));
     stage.tick();  // completion
-    ASSERT_EQ(activity->numChildren(), 1);
+    ASSERT_EQ(activity->childCount(), 1);
     stage.tick();
-    EXPECT_EQ(activity->numChildren(), 0);
+    EXPECT_EQ(activity->childCount(), 0);
     EXPECT_EQ(log.back(), "mc in setmcenable is null");
 }
 
@@ -197,7 +197,7 @@ TEST_F(CommonTest, CopyLandsJustBelowTheTopmostChild) {
     auto symbol = clipSymbol("tile", 3);
     auto source = std::static_pointer_cast<stage::Clip>(symbol->instantiate());
     source->setPosition(12, 34);
-    source->gotoAndStop(3);
+    source->showFrame(3);
 
     auto empty = clip();
     auto first = common.CopyItem(source.get(), "", empty.get());
@@ -209,14 +209,14 @@ TEST_F(CommonTest, CopyLandsJustBelowTheTopmostChild) {
     host->addChild(a);
     host->addChild(top);
     auto copy = common.CopyItem(source.get(), "copy", host.get());
-    ASSERT_EQ(host->numChildren(), 3);
+    ASSERT_EQ(host->childCount(), 3);
     EXPECT_EQ(host->indexOf(copy.get()), 1);
     EXPECT_EQ(host->indexOf(top.get()), 2);
     EXPECT_EQ(copy->name(), "copy");
     EXPECT_EQ(copy->symbol(), source->symbol());
     EXPECT_EQ(copy->x(), 12);
     EXPECT_EQ(copy->y(), 34);
-    EXPECT_EQ(std::static_pointer_cast<stage::Clip>(copy)->currentFrame(), 1);
+    EXPECT_EQ(std::static_pointer_cast<stage::Clip>(copy)->frame(), 1);
 
     auto onTop = common.CopyItemOri(source.get(), "ori", host.get());
     EXPECT_EQ(host->indexOf(onTop.get()), 3);
@@ -236,13 +236,13 @@ TEST_F(CommonTest, DisplayOperations) {
     auto a = clip(3), b = clip(3);
     std::vector<stage::ClipPtr> list{a, nullptr, b};
     common.SetArrayEnable(list, false);
-    EXPECT_FALSE(a->mouseEnabled());
-    EXPECT_FALSE(b->mouseChildren());
+    EXPECT_FALSE(a->takesPointer());
+    EXPECT_FALSE(b->pointerChildren());
     EXPECT_EQ(log.size(), 2u);
 
     common.SetMcsFrame(std::vector<stage::ClipPtr>{a, b}, 3);
-    EXPECT_EQ(b->currentFrame(), 3);
-    EXPECT_FALSE(b->isPlaying());
+    EXPECT_EQ(b->frame(), 3);
+    EXPECT_FALSE(b->playing());
 
     a->fields().set("pos", stage::Point{5, 6});
     a->setPosition(50, 60);
@@ -258,24 +258,24 @@ TEST_F(CommonTest, DisplayOperations) {
     common.SetTop(a.get());
     EXPECT_EQ(parent->indexOf(a.get()), 1);
     common.ClearMcChildren(parent.get());
-    EXPECT_EQ(parent->numChildren(), 0);
+    EXPECT_EQ(parent->childCount(), 0);
 
     common.creatFilter(a.get());
-    ASSERT_EQ(a->filters().size(), 1u);
-    const stage::GlowFilter& glow = a->filters()[0];
+    ASSERT_EQ(a->glows().size(), 1u);
+    const stage::Glow& glow = a->glows()[0];
     EXPECT_EQ(glow.color, 0xFF0000u);
     EXPECT_EQ(glow.blurX, 20);
     EXPECT_EQ(glow.blurY, 20);
     EXPECT_EQ(glow.strength, 2);
     EXPECT_FALSE(glow.inner);
     common.removFilter(a.get());
-    EXPECT_TRUE(a->filters().empty());
+    EXPECT_TRUE(a->glows().empty());
 
-    stage::ColorTransform faded;
+    stage::Tint faded;
     faded.alphaMultiplier = 0.5;
-    a->setColorTransform(faded);
+    a->setTint(faded);
     common.SetColor(a.get(), 0x12AB34);
-    const stage::ColorTransform& ct = a->colorTransform();
+    const stage::Tint& ct = a->tint();
     EXPECT_EQ(ct.alphaMultiplier, 0.5);
     EXPECT_EQ(ct.redMultiplier, 0);
     EXPECT_EQ(ct.redOffset, 0x12);
@@ -287,11 +287,11 @@ TEST_F(CommonTest, NavigationRequestsBubble) {
     auto menu = clip(), activity = clip();
     menu->addChild(activity);
     std::vector<std::string> seen;
-    menu->addEventListener(Vemora::CustomEvent::ReturnToIndexEvent, [&](stage::Event& e) {
+    menu->listen(Vemora::CustomEvent::ReturnToIndexEvent, [&](stage::Event& e) {
         EXPECT_EQ(e.target(), activity.get());
         seen.push_back(e.type());
     });
-    menu->addEventListener(Vemora::CustomEvent::LoadSwf, [&](stage::Event& e) {
+    menu->listen(Vemora::CustomEvent::LoadSwf, [&](stage::Event& e) {
         auto* msg = dynamic_cast<Vemora::MsgEvent*>(&e);
         ASSERT_NE(msg, nullptr);
         seen.push_back(msg->param().url);

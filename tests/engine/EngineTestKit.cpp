@@ -142,24 +142,24 @@ std::filesystem::path EngineTest::makeContentRoot(int cheerFrames) {
     return root;
 }
 
-void EngineTest::pointAt(const stage::DisplayObject& node) {
+void EngineTest::pointAt(const stage::Node& node) {
     stage::Rect b = node.bounds();
     stage.pointerMove({b.x + b.width / 2, b.y + b.height / 2});
 }
 
-void EngineTest::press(const stage::DisplayObject& node) {
+void EngineTest::press(const stage::Node& node) {
     pointAt(node);
     stage.pointerDown();
 }
 
-void EngineTest::clickOn(const stage::DisplayObject& node) {
+void EngineTest::clickOn(const stage::Node& node) {
     press(node);
     stage.pointerUp();
 }
 
-void EngineTest::dispatchClick(stage::DisplayObject& node) {
-    stage::MouseEvent e(stage::events::kClick, true, {}, false);
-    node.dispatchEvent(e);
+void EngineTest::dispatchClick(stage::Node& node) {
+    stage::PointerEvent e(stage::events::kClick, true, {}, false);
+    node.dispatch(e);
 }
 
 bool EngineTest::logged(const std::string& line) const {

@@ -75,11 +75,11 @@ protected:
     void TearDown() override;
 
     // Moves the pointer to the centre of `node` on screen.
-    void pointAt(const stage::DisplayObject& node);
-    void press(const stage::DisplayObject& node);
-    void clickOn(const stage::DisplayObject& node);
+    void pointAt(const stage::Node& node);
+    void press(const stage::Node& node);
+    void clickOn(const stage::Node& node);
     // A click raised on the node directly, without the pointer.
-    static void dispatchClick(stage::DisplayObject& node);
+    static void dispatchClick(stage::Node& node);
     bool logged(const std::string& line) const;
 
     stage::Stage stage{800, 600, 24};

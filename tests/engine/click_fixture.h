@@ -10,8 +10,8 @@ namespace tally::enginetest {
 
 // A stopped clip of `frameCount` frames named `name`, holding a square of
 // `size` at its origin, at (x, y) on `parent`.
-inline stage::ClipPtr addButton(stage::DisplayObject& parent, const std::string& name, int frameCount,
-                                double x, double y, double size = 40) {
+inline stage::ClipPtr addButton(stage::Node& parent, const std::string& name, int frameCount, double x,
+                                double y, double size = 40) {
     auto c = clip(frameCount, name);
     c->stop();
     c->addChild(square(size));

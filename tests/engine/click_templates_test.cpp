@@ -29,7 +29,7 @@ protected:
     }
     std::vector<int> framesOf(const std::vector<stage::ClipPtr>& clips) {
         std::vector<int> out;
-        for (const auto& c : clips) out.push_back(c->currentFrame());
+        for (const auto& c : clips) out.push_back(c->frame());
         return out;
     }
     stage::ClipPtr root = clip(1, "root");
@@ -37,20 +37,20 @@ protected:
 
 TEST_F(ClickTemplatesTest, SwitchFlipsEveryClickAndAnyOtherFrameGoesBackToPlain) {
     auto btns = row("btn", 3);
-    btns[1]->gotoAndStop(2);
+    btns[1]->showFrame(2);
     Click_Switch game;
     game.Init(1, 2, {2, 1}, 3, root.get());
     EXPECT_THAT(framesOf(btns), testing::ElementsAre(1, 1, 1)) << "Init restarts";
 
     clickOn(*btns[0]);
-    EXPECT_EQ(btns[0]->currentFrame(), 2);
-    EXPECT_FALSE(btns[0]->isPlaying());
+    EXPECT_EQ(btns[0]->frame(), 2);
+    EXPECT_FALSE(btns[0]->playing());
     clickOn(*btns[0]);
-    EXPECT_EQ(btns[0]->currentFrame(), 1);
+    EXPECT_EQ(btns[0]->frame(), 1);
 
-    btns[2]->gotoAndStop(3);  // a frame a controller set
+    btns[2]->showFrame(3);  // a frame a controller set
     clickOn(*btns[2]);
-    EXPECT_EQ(btns[2]->currentFrame(), 1);
+    EXPECT_EQ(btns[2]->frame(), 1);
 }
 
 TEST_F(ClickTemplatesTest, SwitchCheckComparesOnlyTheListedButtons) {
@@ -88,9 +88,9 @@ TEST_F(ClickTemplatesTest, RadioSelectsOneButtonOfItsGroup) {
     clickOn(*btns[2]);
     EXPECT_THAT(framesOf(btns), testing::ElementsAre(1, 1, 2, 1, 1, 1)) << "a selected button stays selected";
 
-    btns[5]->gotoAndStop(3);
+    btns[5]->showFrame(3);
     clickOn(*btns[5]);
-    EXPECT_EQ(btns[5]->currentFrame(), 3) << "a button of no group does not react";
+    EXPECT_EQ(btns[5]->frame(), 3) << "a button of no group does not react";
 
     clickOn(*btns[4]);
     EXPECT_THAT(framesOf(btns), testing::ElementsAre(1, 1, 2, 1, 2, 3)) << "other groups keep their frames";
@@ -99,7 +99,7 @@ TEST_F(ClickTemplatesTest, RadioSelectsOneButtonOfItsGroup) {
 
     game.Restart();
     EXPECT_THAT(framesOf(btns), testing::ElementsAre(1, 1, 1, 1, 1, 1));
-    EXPECT_FALSE(btns[0]->isPlaying());
+    EXPECT_FALSE(btns[0]->playing());
     EXPECT_FALSE(game.Check());
 }
 

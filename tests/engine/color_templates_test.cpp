@@ -32,7 +32,7 @@ protected:
     }
     std::vector<int> framesOf(const std::vector<stage::ClipPtr>& clips) {
         std::vector<int> out;
-        for (const auto& c : clips) out.push_back(c->currentFrame());
+        for (const auto& c : clips) out.push_back(c->frame());
         return out;
     }
     int ansOf(int area) { return areas[static_cast<std::size_t>(area)]->fields().get<int>("ans", 99); }
@@ -44,19 +44,19 @@ protected:
 TEST_F(ColorTemplatesTest, TintPaintsAFlatSilhouetteThatKeepsOpacity) {
     palette("btnC", 3);
     areas[1]->setAlpha(0.5);
-    stage::ColorTransform faded;
+    stage::Tint faded;
     faded.alphaMultiplier = 0.5;
     faded.alphaOffset = 10;
-    areas[2]->setColorTransform(faded);
+    areas[2]->setTint(faded);
     Print_Color game;
     game.Init("area", 4, {kRed, kBlue, kGreen}, std::nullopt, root.get(), 0xEEEEEE);
-    EXPECT_EQ(areas[0]->colorTransform(), stage::ColorTransform::tint(0xEEEEEE));
+    EXPECT_EQ(areas[0]->tint(), stage::Tint::tint(0xEEEEEE));
     EXPECT_EQ(ansOf(0), -1);
     EXPECT_THAT(framesOf(colours), testing::ElementsAre(2, 1, 1));
 
     clickOn(*areas[2]);  // colour 0 is chosen right after the restart
-    const stage::ColorTransform& t = areas[2]->colorTransform();
-    EXPECT_EQ(t, stage::ColorTransform::tint(kRed, faded));
+    const stage::Tint& t = areas[2]->tint();
+    EXPECT_EQ(t, stage::Tint::tint(kRed, faded));
     EXPECT_EQ(t.alphaMultiplier, 0.5);
     EXPECT_EQ(t.alphaOffset, 10);
     EXPECT_EQ(t.redOffset, 255);
@@ -65,14 +65,14 @@ TEST_F(ColorTemplatesTest, TintPaintsAFlatSilhouetteThatKeepsOpacity) {
 
     paint(2, 1);  // red then blue: the last colour counts
     EXPECT_EQ(ansOf(2), 1);
-    EXPECT_EQ(areas[2]->colorTransform().blueOffset, 255);
-    EXPECT_EQ(areas[2]->colorTransform().redOffset, 0);
+    EXPECT_EQ(areas[2]->tint().blueOffset, 255);
+    EXPECT_EQ(areas[2]->tint().redOffset, 0);
     EXPECT_THAT(framesOf(colours), testing::ElementsAre(1, 2, 1));
     EXPECT_EQ(areas[1]->alpha(), 0.5);
 
     game.Restart();
     EXPECT_EQ(ansOf(2), -1);
-    EXPECT_EQ(areas[2]->colorTransform(), stage::ColorTransform::tint(0xEEEEEE, faded));
+    EXPECT_EQ(areas[2]->tint(), stage::Tint::tint(0xEEEEEE, faded));
     EXPECT_THAT(framesOf(colours), testing::ElementsAre(2, 1, 1));
     EXPECT_EQ(game.currentColor, kRed);
 }
@@ -127,17 +127,17 @@ TEST_F(ColorTemplatesTest, Color2AnswersDemandAColourAnyColourOrNoPaint) {
 
 TEST_F(ColorTemplatesTest, JumpShowsTheFrameOfTheChosenColour) {
     palette("color", 3);
-    areas[0]->gotoAndStop(4);
+    areas[0]->showFrame(4);
     Print_Jump game;
     game.InitGame("area", 4, 3, std::vector<int>{2, 4, 1, 1}, root.get());
     EXPECT_THAT(framesOf(areas), testing::ElementsAre(1, 1, 1, 1));
     EXPECT_THAT(framesOf(colours), testing::ElementsAre(2, 1, 1));
 
     clickOn(*areas[0]);
-    EXPECT_EQ(areas[0]->currentFrame(), 2);
-    EXPECT_FALSE(areas[0]->isPlaying());
+    EXPECT_EQ(areas[0]->frame(), 2);
+    EXPECT_FALSE(areas[0]->playing());
     paint(1, 2);
-    EXPECT_EQ(areas[1]->currentFrame(), 4);
+    EXPECT_EQ(areas[1]->frame(), 4);
     EXPECT_THAT(framesOf(colours), testing::ElementsAre(1, 1, 2));
     EXPECT_TRUE(game.Check());
     paint(3, 0);

@@ -49,9 +49,9 @@ TEST_F(CopyTest, EachButtonGivesItsLimitThenHidesUntilRestart) {
         EXPECT_TRUE(btns[b]->fields().get<bool>("isOver"));
         EXPECT_EQ(stamp(btns[b], {600, 300}), nullptr) << "a used-up button takes no press";
     }
-    EXPECT_EQ(host->numChildren(), 32);
+    EXPECT_EQ(host->childCount(), 32);
     game.Restart();
-    EXPECT_EQ(host->numChildren(), 0);
+    EXPECT_EQ(host->childCount(), 0);
     EXPECT_TRUE(game.AddedBtns().empty());
     for (const auto& b : btns) {
         EXPECT_TRUE(b->visible());
@@ -65,7 +65,7 @@ TEST_F(CopyTest, ALimitOfOneHidesTheButtonAtThePress) {
     game.InitGame(2, "btn", {1, 0}, root.get());
     press(*btns[0]);
     EXPECT_FALSE(btns[0]->visible());
-    EXPECT_EQ(host->numChildren(), 1);
+    EXPECT_EQ(host->childCount(), 1);
     stage.pointerUp();
     EXPECT_EQ(stamp(btns[1], {300, 300}), nullptr) << "a limit of 0 gives nothing";
     EXPECT_TRUE(btns[1]->visible());
@@ -107,7 +107,7 @@ TEST_F(CopyTest, ANewCopyLandsUnderTheTopmostChildOfHost) {
     auto second = stamp(btns[0], {400, 200});
     EXPECT_THAT(host->children(), ElementsAre(first, second, decoration));
     game.Restart();
-    EXPECT_EQ(host->numChildren(), 0) << "a restart empties host, whatever put the children there";
+    EXPECT_EQ(host->childCount(), 0) << "a restart empties host, whatever put the children there";
 }
 
 TEST_F(CopyTest, PressingACopyRaisesItOnlyWithTheFlag) {
@@ -150,7 +150,7 @@ TEST_F(CopyTest, ARotateButtonTurnsTheCopyReleasedLast) {
     game.Restart();
     EXPECT_EQ(game.CrtBtn(), nullptr);
     clickOn(*rotate);
-    EXPECT_EQ(host->numChildren(), 0);
+    EXPECT_EQ(host->childCount(), 0);
 }
 
 TEST_F(CopyTest, RestartPutsThePaletteBackAsSetUp) {

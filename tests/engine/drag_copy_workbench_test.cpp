@@ -69,7 +69,7 @@ TEST_F(Tanmi2Test, AUsedUpButtonStaysHiddenUntilRestart) {
     EXPECT_TRUE(btns[1]->visible());
     game.Restart();
     EXPECT_FALSE(menu->visible());
-    EXPECT_EQ(host->numChildren(), 0);
+    EXPECT_EQ(host->childCount(), 0);
     clickOn(*btnMenu);
     EXPECT_TRUE(btns[0]->visible());
 }
@@ -172,7 +172,7 @@ TEST_F(Tanmi3Test, ACopyStartsUnderThePointerWhereverThePanelIs) {
     game.Restart();
     EXPECT_TRUE(btns[2]->visible());
     EXPECT_DOUBLE_EQ(btns[2]->scaleX(), 0.5) << "back to its set-up scale";
-    EXPECT_EQ(host->numChildren(), 0);
+    EXPECT_EQ(host->childCount(), 0);
 }
 
 TEST_F(Tanmi3Test, APanelNoTallerThanTheCoverDoesNotMove) {

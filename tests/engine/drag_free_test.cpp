@@ -146,7 +146,7 @@ TEST_F(CountAreaTest, TheCountInEachAreaMustMatchWhateverItemsLieThere) {
 
 TEST_F(CountAreaTest, AnItemCountsForEveryAreaHoldingItsPositionItsHomeIncluded) {
     auto homes = box("area6", 0, 480, 100, false);  // holds the homes of items 0 to 2
-    root->setChildIndex(homes.get(), 0);
+    root->moveChild(homes.get(), 0);
     Drag_Free_NoCopy_CountArea atHome;
     atHome.InitGame("btn", "area", 20, 7, {0, 0, 0, 0, 0, 0, 3}, root.get());
     EXPECT_TRUE(atHome.Check());

@@ -41,7 +41,7 @@ void DragTest::SetUp() {
 }
 
 stage::NodePtr DragTest::box(const std::string& name, double x, double y, double size, bool withText,
-                             stage::DisplayObject* parent) {
+                             stage::Node* parent) {
     stage::NodePtr b = boxSymbol(size, withText)->instantiate();
     b->setName(name);
     b->setPosition(x, y);
@@ -49,11 +49,11 @@ stage::NodePtr DragTest::box(const std::string& name, double x, double y, double
     return b;
 }
 
-void DragTest::dragTo(const stage::DisplayObject& clip, stage::Point to) {
+void DragTest::dragTo(const stage::Node& clip, stage::Point to) {
     stage::Rect b = clip.bounds();
     stage::Point grab{b.x + b.width / 2, b.y + b.height / 2};
-    stage::Point reg = clip.localToGlobal({0, 0});
-    stage::Point target = clip.parent()->localToGlobal(to);
+    stage::Point reg = clip.toStage({0, 0});
+    stage::Point target = clip.parent()->toStage(to);
     stage.pointerMove(grab);
     stage.pointerDown();
     stage.pointerMove({(grab.x + target.x) / 2, (grab.y + target.y) / 2});
@@ -61,7 +61,7 @@ void DragTest::dragTo(const stage::DisplayObject& clip, stage::Point to) {
     stage.pointerUp();
 }
 
-void DragTest::dragBy(const stage::DisplayObject& clip, double dx, double dy) {
+void DragTest::dragBy(const stage::Node& clip, double dx, double dy) {
     stage::Rect b = clip.bounds();
     stage::Point grab{b.x + b.width / 2, b.y + b.height / 2};
     stage.pointerMove(grab);

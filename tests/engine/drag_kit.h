@@ -21,14 +21,14 @@ protected:
 
     // A box clip named `name` at (x, y) on top of `parent` (the root when null).
     stage::NodePtr box(const std::string& name, double x, double y, double size = 40, bool withText = true,
-                       stage::DisplayObject* parent = nullptr);
+                       stage::Node* parent = nullptr);
     // Presses the clip at its centre, moves the pointer so that the clip's
     // registration point comes to `to` (in the clip's parent's coordinates)
     // and releases.
-    void dragTo(const stage::DisplayObject& clip, stage::Point to);
+    void dragTo(const stage::Node& clip, stage::Point to);
     // The same with a pointer offset: press at the clip's centre, move by
     // (dx, dy) on screen, release.
-    void dragBy(const stage::DisplayObject& clip, double dx, double dy);
+    void dragBy(const stage::Node& clip, double dx, double dy);
     static std::string text(const stage::NodePtr& clip);
     static stage::Point pos(const stage::NodePtr& clip);
 

@@ -7,7 +7,7 @@
 namespace tally::enginetest {
 namespace {
 
-using Command = stage::Graphics::Command;
+using Command = stage::Strokes::Command;
 using Vemora::Games::DrawingBoard;
 
 // Board picture: two drawn squares, (100..300, 100..300) and
@@ -35,8 +35,8 @@ protected:
         for (int k = 1; k <= 3; ++k)
             colours.push_back(addButton(*palette, "btnC" + std::to_string(k), 2, 700, 300 + 40.0 * k, 30));
         pen = addButton(*root, "mcPen", 5, 0, 0, 20);
-        stage.addEventListener("ShowMouse", [this](stage::Event&) { mouse.push_back("show"); });
-        stage.addEventListener("HideMouse", [this](stage::Event&) { mouse.push_back("hide"); });
+        stage.listen("ShowMouse", [this](stage::Event&) { mouse.push_back("show"); });
+        stage.listen("HideMouse", [this](stage::Event&) { mouse.push_back("hide"); });
     }
     // The pointer moves to p and a frame ticks: the board reads it.
     void hover(stage::Point p) {
@@ -55,10 +55,10 @@ protected:
         }
         stage.pointerUp();
     }
-    const std::vector<Command>& commands() { return game.strokes()->graphics().commands(); }
+    const std::vector<Command>& commands() { return game.strokes()->strokes().commands(); }
     std::vector<int> framesOf(const std::vector<stage::ClipPtr>& clips) {
         std::vector<int> out;
-        for (const auto& c : clips) out.push_back(c->currentFrame());
+        for (const auto& c : clips) out.push_back(c->frame());
         return out;
     }
     // The style of the last segment drawn.
@@ -85,14 +85,14 @@ TEST_F(DrawingBoardTest, SetUpBuildsTheDrawingAreaAboveTheLowestChild) {
     EXPECT_THAT(framesOf(sizes), testing::ElementsAre(2, 1, 1, 1));
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(sizes[static_cast<std::size_t>(k)]->fields().get<int>("belong", -1), k);
-    EXPECT_EQ(pen->currentFrame(), 1);
+    EXPECT_EQ(pen->frame(), 1);
 
     DrawingBoard onTop;
     auto other = clip(1);
     other->addChild(clip(1, "mcBoard"));
     other->addChild(clip(1, "x"));
     onTop.InitDrawWithTools(other.get(), -1, 2);
-    EXPECT_EQ(other->indexOf(onTop.drawingArea().get()), other->numChildren() - 1);
+    EXPECT_EQ(other->indexOf(onTop.drawingArea().get()), other->childCount() - 1);
     EXPECT_EQ(onTop.crtColor, 0x0066FFu) << "a default colour is chosen by the restart";
 }
 
@@ -192,15 +192,15 @@ TEST_F(DrawingBoardTest, RestartChoosesBlackAgainAndKeepsTheSize) {
     game.InitDrawWithTools(root.get());
     clickOn(*sizes[2]);
     clickOn(*colours[3]);
-    EXPECT_EQ(pen->currentFrame(), 5);
+    EXPECT_EQ(pen->frame(), 5);
     EXPECT_THAT(framesOf(colours), testing::ElementsAre(1, 1, 1, 2));
     stroke({{150, 150}, {160, 150}});
     EXPECT_EQ(lastStyle(), std::make_pair(10.0, 0x00FF00u));
 
     game.Restart();
     EXPECT_TRUE(commands().empty());
-    EXPECT_EQ(pen->currentFrame(), 1);
-    EXPECT_EQ(colours[3]->currentFrame(), 2) << "the palette keeps its frames";
+    EXPECT_EQ(pen->frame(), 1);
+    EXPECT_EQ(colours[3]->frame(), 2) << "the palette keeps its frames";
     stroke({{150, 200}, {160, 200}});
     EXPECT_EQ(lastStyle(), std::make_pair(10.0, 0x000000u));
 }
@@ -211,7 +211,7 @@ TEST_F(DrawingBoardTest, ClearBoardAndUnableDrawKeepTheBoardLive) {
     stroke({{150, 150}, {160, 150}});
     game.ClearBoard();
     EXPECT_TRUE(commands().empty());
-    EXPECT_EQ(pen->currentFrame(), 3);
+    EXPECT_EQ(pen->frame(), 3);
     EXPECT_EQ(game.crtColor, 0xFFFF00u);
 
     mouse.clear();
@@ -233,7 +233,7 @@ TEST_F(DrawingBoardTest, ClearingDuringAStrokeGoesOnFromThePen) {
     ASSERT_FALSE(commands().empty());
     EXPECT_EQ(commands()[0].kind, Command::Kind::MoveTo);
     EXPECT_EQ((stage::Point{commands()[0].x, commands()[0].y}), (stage::Point{160, 150}));
-    EXPECT_FALSE(game.strokes()->hitTestPoint({20, 20}, true)) << "no line from the corner";
+    EXPECT_FALSE(game.strokes()->containsPoint({20, 20}, true)) << "no line from the corner";
 }
 
 TEST_F(EngineTest, DrawingBoardBeforeSetUpDoesNothing) {

@@ -27,9 +27,9 @@ double distance(stage::Point p, const Segment& s) {
 // the drawing.
 class StrokeRecorder {
 public:
-    explicit StrokeRecorder(stage::Graphics& g) : g_(g) {}
+    explicit StrokeRecorder(stage::Strokes& g) : g_(g) {}
     void style(double thickness) {
-        g_.lineStyle(thickness, 0x112233);
+        g_.setLineStyle(thickness, 0x112233);
         reach_ = std::max(thickness / 2, 1.0);
     }
     void move(stage::Point p) {
@@ -48,7 +48,7 @@ public:
     std::vector<Segment> segments;
 
 private:
-    stage::Graphics& g_;
+    stage::Strokes& g_;
     stage::Point pen_;
     double reach_ = 1;
 };
@@ -68,7 +68,7 @@ void scribble(StrokeRecorder& r, std::mt19937& rng, int strokes, int length) {
     }
 }
 
-int mismatches(const stage::Graphics& g, const StrokeRecorder& r, std::mt19937& rng, int probes) {
+int mismatches(const stage::Strokes& g, const StrokeRecorder& r, std::mt19937& rng, int probes) {
     std::uniform_real_distribution<double> pos(-80, 1150);
     int wrong = 0;
     for (int i = 0; i < probes; ++i) {
@@ -85,7 +85,7 @@ int mismatches(const stage::Graphics& g, const StrokeRecorder& r, std::mt19937& 
 }
 
 TEST(StrokeHitTest, LargeDrawingsAnswerAsEverySegmentWould) {
-    stage::Graphics g;
+    stage::Strokes g;
     StrokeRecorder r(g);
     std::mt19937 rng(7);
     scribble(r, rng, 2, 100);  // small: tested run by run
@@ -103,7 +103,7 @@ TEST(StrokeHitTest, LargeDrawingsAnswerAsEverySegmentWould) {
 }
 
 TEST(StrokeHitTest, FarAndBrokenCoordinatesNeverCrash) {
-    stage::Graphics g;
+    stage::Strokes g;
     StrokeRecorder r(g);
     std::mt19937 rng(3);
     scribble(r, rng, 3, 100);

@@ -41,35 +41,35 @@ protected:
         activity->ShowCheer(isCheer);
         const std::string path = log.back();
         SCOPED_TRACE(path);
-        EXPECT_FALSE(check->mouseEnabled());
+        EXPECT_FALSE(check->takesPointer());
 
         stage.tick();  // the load completes: frame 1 is shown
-        EXPECT_EQ(activity->numChildren(), 2);
+        EXPECT_EQ(activity->childCount(), 2);
         auto loader = std::dynamic_pointer_cast<module::Loader>(activity->childAt(1));
         if (!loader || !loader->content()) {
             ADD_FAILURE() << "the clip did not load";
             return path;
         }
         auto clip = loader->content();
-        const int frames = clip->totalFrames();
+        const int frames = clip->frameCount();
         EXPECT_GE(frames, 24);
         EXPECT_LE(frames, 48);
-        EXPECT_EQ(clip->currentFrame(), 1);
+        EXPECT_EQ(clip->frame(), 1);
         auto played =
             std::find_if(sound.events().begin() + static_cast<long>(soundsBefore), sound.events().end(),
                          [](const std::string& e) { return e.rfind("play embedded ", 0) == 0; });
         EXPECT_NE(played, sound.events().end()) << "no sound of its own on frame 1";
 
         for (int f = 2; f < frames; ++f) stage.tick();
-        EXPECT_EQ(clip->currentFrame(), frames - 1);
+        EXPECT_EQ(clip->frame(), frames - 1);
         EXPECT_EQ(loader->parent(), activity.get()) << "taken away before its last frame";
-        EXPECT_FALSE(check->mouseEnabled());
+        EXPECT_FALSE(check->takesPointer());
 
         stage.tick();  // the last frame: taken away, the button live again
-        EXPECT_EQ(activity->numChildren(), 1);
+        EXPECT_EQ(activity->childCount(), 1);
         EXPECT_FALSE(loader->loaded());
-        EXPECT_TRUE(check->mouseEnabled());
-        EXPECT_TRUE(check->mouseChildren());
+        EXPECT_TRUE(check->takesPointer());
+        EXPECT_TRUE(check->pointerChildren());
         return path;
     }
 

@@ -38,7 +38,7 @@ protected:
             if (log[i].find("Shared/Swfs/cuo") != std::string::npos) verdict = "fail";
         }
         for (int i = 0; i < 60; ++i) stage.tick();
-        EXPECT_TRUE(clipNamed("btnCheck").mouseEnabled()) << "the check button stayed disabled";
+        EXPECT_TRUE(clipNamed("btnCheck").takesPointer()) << "the check button stayed disabled";
         return verdict;
     }
     // Puts tile `btn<tile>` onto slot `area<slot>`.
@@ -129,27 +129,27 @@ TEST_F(Lesson1GamesTest, Game3JoinsTheEightyDotsInOrderWithoutACheck) {
     start("game3");
     stage::Clip& light = clipNamed("mcLight");
     stage::Clip& host = clipNamed("host");
-    EXPECT_TRUE(light.isPlaying());
+    EXPECT_TRUE(light.playing());
 
     click("btn1");
-    EXPECT_FALSE(light.isPlaying());
-    EXPECT_EQ(light.currentFrame(), 1);
+    EXPECT_FALSE(light.playing());
+    EXPECT_EQ(light.frame(), 1);
     click("btn3");  // out of turn: nothing
-    EXPECT_TRUE(clipNamed("btn3").mouseEnabled());
-    EXPECT_EQ(host.numChildren(), 1);
+    EXPECT_TRUE(clipNamed("btn3").takesPointer());
+    EXPECT_EQ(host.childCount(), 1);
 
     for (int k = 2; k <= 80; ++k) click("btn" + std::to_string(k));
-    for (int k = 2; k <= 80; ++k) EXPECT_FALSE(clipNamed("btn" + std::to_string(k)).mouseEnabled()) << k;
-    EXPECT_TRUE(clipNamed("btn1").mouseEnabled()) << "the first dot always takes the pointer";
-    EXPECT_EQ(host.numChildren(), 79) << "one segment from each dot but the last";
+    for (int k = 2; k <= 80; ++k) EXPECT_FALSE(clipNamed("btn" + std::to_string(k)).takesPointer()) << k;
+    EXPECT_TRUE(clipNamed("btn1").takesPointer()) << "the first dot always takes the pointer";
+    EXPECT_EQ(host.childCount(), 79) << "one segment from each dot but the last";
 
-    const int children = activity->numChildren();
+    const int children = activity->childCount();
     EXPECT_EQ(check(), "none");
-    EXPECT_EQ(activity->numChildren(), children) << "no feedback clip";
+    EXPECT_EQ(activity->childCount(), children) << "no feedback clip";
 
     click("btnRestart");
-    EXPECT_EQ(host.numChildren(), 0);
-    for (int k = 1; k <= 80; ++k) EXPECT_TRUE(clipNamed("btn" + std::to_string(k)).mouseEnabled()) << k;
+    EXPECT_EQ(host.childCount(), 0);
+    for (int k = 1; k <= 80; ++k) EXPECT_TRUE(clipNamed("btn" + std::to_string(k)).takesPointer()) << k;
 }
 
 }  // namespace

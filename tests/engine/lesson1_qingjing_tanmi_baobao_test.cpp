@@ -23,7 +23,7 @@ protected:
         startLesson("Volume6/lession1/", "baobao");
     }
     // Drags `name` from its centre so that its position lands on `to`.
-    void drag(stage::DisplayObject& node, stage::Point to) {
+    void drag(stage::Node& node, stage::Point to) {
         press(node);
         const stage::Point p = stage.pointerPosition();
         stage.pointerMove({p.x + to.x - node.x(), p.y + to.y - node.y()});
@@ -36,15 +36,15 @@ TEST_F(Lesson1Test, ScenarioButtonsShowTheirPictureWithTheirSound) {
     start("qingjing");
     EXPECT_EQ(sound.played().back(), "Volume6/lession1/../Shared/Sounds/Qingjing_Title.mp3");
     stage::Clip& mc = clipNamed("mc");
-    EXPECT_FALSE(mc.isPlaying()) << "the picture must rest on its first frame";
-    EXPECT_EQ(mc.currentFrame(), 1);
-    EXPECT_FALSE(clipNamed("btnIntro").isPlaying());
+    EXPECT_FALSE(mc.playing()) << "the picture must rest on its first frame";
+    EXPECT_EQ(mc.frame(), 1);
+    EXPECT_FALSE(clipNamed("btnIntro").playing());
 
     for (int k : {5, 2, 0, 4, 1, 3}) {
         SCOPED_TRACE(k);
         click("btn" + std::to_string(k));
         for (int i = 0; i < 10; ++i) stage.tick();
-        EXPECT_EQ(mc.currentFrame(), k + 1);
+        EXPECT_EQ(mc.frame(), k + 1);
         EXPECT_EQ(sound.played().back(), lesson("Qingjing_Sd" + std::to_string(k + 1)));
         EXPECT_TRUE(sound.last()->playing());
     }
@@ -70,7 +70,7 @@ TEST_F(Lesson1Test, WorkbenchCardsGiveOneLargeCopyAndPicturesTwentyTurnable) {
     EXPECT_FALSE(clipNamed("menu").visible());
     EXPECT_FALSE(clipNamed("btn0").visible());
     click("btnMenu");
-    stage::DisplayObject& host = clipNamed("host");
+    stage::Node& host = clipNamed("host");
 
     const char* texts[] = {"5",  "10", "15", "20", "25", "30", "35", "40",
                            "45", "50", "60", "70", "80", "90", "100"};
@@ -79,10 +79,10 @@ TEST_F(Lesson1Test, WorkbenchCardsGiveOneLargeCopyAndPicturesTwentyTurnable) {
         stage::Clip& card = clipNamed("btn" + std::to_string(i));
         ASSERT_TRUE(card.visible());
         drag(card, {100.0 + 40 * i, 200});
-        ASSERT_EQ(host.numChildren(), i + 1);
+        ASSERT_EQ(host.childCount(), i + 1);
         EXPECT_FALSE(card.visible()) << "one copy of each card";
         int copies = 0;
-        for (int c = 0; c < host.numChildren(); ++c) {
+        for (int c = 0; c < host.childCount(); ++c) {
             auto* field = dynamic_cast<stage::TextField*>(host.childAt(c)->childByName("txt").get());
             if (field == nullptr || field->text() != texts[i]) continue;
             ++copies;
@@ -98,10 +98,10 @@ TEST_F(Lesson1Test, WorkbenchCardsGiveOneLargeCopyAndPicturesTwentyTurnable) {
         drag(haws, {400, 450});
     }
     EXPECT_FALSE(haws.visible()) << "used up after twenty copies";
-    EXPECT_EQ(host.numChildren(), 35);
+    EXPECT_EQ(host.childCount(), 35);
 
     click("btnRestart");
-    EXPECT_EQ(host.numChildren(), 0);
+    EXPECT_EQ(host.childCount(), 0);
     EXPECT_FALSE(clipNamed("menu").visible());
     click("btnMenu");
     EXPECT_TRUE(clipNamed("btn0").visible());
@@ -109,7 +109,7 @@ TEST_F(Lesson1Test, WorkbenchCardsGiveOneLargeCopyAndPicturesTwentyTurnable) {
 
     // The copy let go last turns by 90 degrees a click, back home after four.
     drag(clipNamed("btn16"), {500, 400});
-    ASSERT_EQ(host.numChildren(), 1);
+    ASSERT_EQ(host.childCount(), 1);
     EXPECT_EQ(host.childAt(0)->scaleX(), 2);
     for (double turned : {90.0, 180.0, -90.0, 0.0}) {
         click("btnRotate");
@@ -154,9 +154,9 @@ TEST_F(Lesson1Test, BaobaoChecksTheNumberOnEverySlot) {
         EXPECT_NE(log.back().find(c.cheer ? "Volume6/Shared/Swfs/dui" : "Volume6/Shared/Swfs/cuo"),
                   std::string::npos)
             << log.back();
-        EXPECT_FALSE(clipNamed("btnCheck").mouseEnabled());
+        EXPECT_FALSE(clipNamed("btnCheck").takesPointer());
         for (int i = 0; i < 60; ++i) stage.tick();
-        EXPECT_TRUE(clipNamed("btnCheck").mouseEnabled()) << "live again once the clip has ended";
+        EXPECT_TRUE(clipNamed("btnCheck").takesPointer()) << "live again once the clip has ended";
     }
     click("btnRestart");
     EXPECT_EQ(clipNamed("btn6").x(), 812) << "home again";

@@ -8,12 +8,12 @@
 namespace tally::enginetest {
 namespace {
 
-using Command = stage::Graphics::Command;
+using Command = stage::Strokes::Command;
 using Vemora::Games::Link_Points_Click;
 using Vemora::Games::Link_Single;
 
 // The drawing nodes among the children of a node.
-std::vector<stage::DrawingNode*> linesOf(const stage::DisplayObject& node) {
+std::vector<stage::DrawingNode*> linesOf(const stage::Node& node) {
     std::vector<stage::DrawingNode*> out;
     for (const auto& c : node.children())
         if (auto* d = dynamic_cast<stage::DrawingNode*>(c.get())) out.push_back(d);
@@ -27,7 +27,7 @@ struct Straight {
     stage::Point from, to;
 };
 Straight straightOf(const stage::DrawingNode& line) {
-    const auto& c = line.graphics().commands();
+    const auto& c = line.strokes().commands();
     EXPECT_EQ(c.size(), 3u);
     if (c.size() != 3) return {};
     EXPECT_EQ(c[0].kind, Command::Kind::LineStyle);
@@ -212,14 +212,14 @@ protected:
 TEST_F(LinkPointsTest, SegmentsStartAtThePointerInTheContainersCoordinates) {
     makePoints(4);
     game.InitGame("btn", 4, root.get());
-    EXPECT_EQ(light->currentFrame(), 2);
-    EXPECT_TRUE(light->isPlaying());
+    EXPECT_EQ(light->frame(), 2);
+    EXPECT_TRUE(light->playing());
 
     stage.pointerMove({110, 60});
     stage.pointerDown();
     stage.pointerUp();
-    EXPECT_EQ(light->currentFrame(), 1);
-    EXPECT_FALSE(light->isPlaying());
+    EXPECT_EQ(light->frame(), 1);
+    EXPECT_FALSE(light->playing());
     ASSERT_EQ(linesOf(*host).size(), 1u);
     stage.pointerMove({150, 65});  // over point 2
     Straight s = straightOf(*linesOf(*host)[0]);
@@ -235,8 +235,8 @@ TEST_F(LinkPointsTest, OnlyTheNextPointTakesTheClick) {
     clickPoint(1);
     clickPoint(2);
     clickPoint(4);
-    EXPECT_TRUE(points[3]->mouseEnabled()) << "point 4 untouched";
-    EXPECT_FALSE(points[1]->mouseEnabled());
+    EXPECT_TRUE(points[3]->takesPointer()) << "point 4 untouched";
+    EXPECT_FALSE(points[1]->takesPointer());
     ASSERT_EQ(linesOf(*host).size(), 2u);
     stage::DrawingNode* fromTwo = linesOf(*host)[1];
     stage.pointerMove({265, 55});  // over point 5: moves over the container count
@@ -256,8 +256,8 @@ TEST_F(LinkPointsTest, EightyPointsCompleteTheDrawingAndRestartStartsOver) {
     game.InitGame("btn", 80, root.get());
     for (int k = 1; k <= 80; ++k) clickPoint(k);
     EXPECT_EQ(game.crtPoint, 80);
-    EXPECT_TRUE(points[0]->mouseEnabled()) << "point 1 never loses the mouse";
-    EXPECT_FALSE(points[79]->mouseEnabled());
+    EXPECT_TRUE(points[0]->takesPointer()) << "point 1 never loses the mouse";
+    EXPECT_FALSE(points[79]->takesPointer());
     auto segments = linesOf(*host);
     ASSERT_EQ(segments.size(), 79u) << "one segment from each point before the last";
     stage.pointerMove({105, 55});  // over point 1
@@ -266,7 +266,7 @@ TEST_F(LinkPointsTest, EightyPointsCompleteTheDrawingAndRestartStartsOver) {
     game.Restart();
     EXPECT_TRUE(linesOf(*host).empty());
     EXPECT_EQ(game.crtPoint, 1);
-    EXPECT_TRUE(points[79]->mouseEnabled());
+    EXPECT_TRUE(points[79]->takesPointer());
     clickPoint(1);
     clickPoint(2);
     EXPECT_EQ(game.crtPoint, 2);

@@ -34,17 +34,17 @@ protected:
         shell->addChild(menuRoot);
         stage.addChild(shell);
         for (const char* type : {CustomEvent::ShowLogo, CustomEvent::HideLogo, CustomEvent::ReturnToHome})
-            shell->addEventListener(type, [this](stage::Event& e) { requests.push_back(e.type()); });
+            shell->listen(type, [this](stage::Event& e) { requests.push_back(e.type()); });
         menu->InitGame(container);
     }
-    stage::DisplayObject& entry(int n) { return *menuRoot->childByName("a" + std::to_string(n)); }
+    stage::Node& entry(int n) { return *menuRoot->childByName("a" + std::to_string(n)); }
     // The activity's root clip shown in the host (the one child after a load).
     stage::ClipPtr shown() const {
-        return host->numChildren() == 1 ? std::dynamic_pointer_cast<stage::Clip>(host->childAt(0)) : nullptr;
+        return host->childCount() == 1 ? std::dynamic_pointer_cast<stage::Clip>(host->childAt(0)) : nullptr;
     }
     void request(const std::string& url) {
         Vemora::MsgEvent e(CustomEvent::LoadSwf, {url}, true);
-        shown()->dispatchEvent(e);
+        shown()->dispatch(e);
     }
 
     stage::ClipPtr shell = clip(1, "shell"), menuRoot = clip(), container = clip(1, "container"),
@@ -92,7 +92,7 @@ TEST_F(MenuBaseTest, NextActivityReplacesTheOldOneOnlyOnceLoaded) {
 
     request("tanmi2");
     EXPECT_EQ(sound.events().back(), "stopall");
-    ASSERT_EQ(host->numChildren(), 2) << "the old activity and the new, still empty loader";
+    ASSERT_EQ(host->childCount(), 2) << "the old activity and the new, still empty loader";
     EXPECT_EQ(host->childAt(0), tanmi1);
     EXPECT_TRUE(tanmi1->onStage());
 
@@ -124,7 +124,7 @@ TEST_F(MenuBaseTest, AMissingActivityLeavesTheOneShown) {
     request("game2");  // no such module
     stage.tick();
     stage.tick();
-    ASSERT_EQ(host->numChildren(), 2);
+    ASSERT_EQ(host->childCount(), 2);
     EXPECT_EQ(host->childAt(0), game1);
     EXPECT_TRUE(container->visible());
     EXPECT_TRUE(logged("module Volume6/lession3/game2.tmod: file not found"));

@@ -77,8 +77,8 @@ TEST_F(ShellTest, StartsFullScreenWithTheVolumeFoldersCaptionsAndCover) {
     EXPECT_EQ(common.mainDir, "");
     EXPECT_EQ(captionText(0), "6-1");
     EXPECT_EQ(captionText(1), "6-2");
-    EXPECT_EQ(menuPicture->currentFrame(), 6);
-    EXPECT_FALSE(menuPicture->isPlaying());
+    EXPECT_EQ(menuPicture->frame(), 6);
+    EXPECT_FALSE(menuPicture->playing());
     EXPECT_FALSE(logo->visible());
     EXPECT_TRUE(cover->visible());
     EXPECT_EQ(shell->btnLes.size(), 14u);
@@ -86,14 +86,14 @@ TEST_F(ShellTest, StartsFullScreenWithTheVolumeFoldersCaptionsAndCover) {
 
     stage.advance(990);
     EXPECT_TRUE(cover->visible());
-    EXPECT_EQ(anime->currentFrame(), 1);
-    EXPECT_FALSE(anime->isPlaying()) << "the animation waits under the cover";
+    EXPECT_EQ(anime->frame(), 1);
+    EXPECT_FALSE(anime->playing()) << "the animation waits under the cover";
     stage.advance(stage.frameDurationMs());
     EXPECT_FALSE(cover->visible());
-    EXPECT_EQ(anime->currentFrame(), 2);
-    EXPECT_TRUE(anime->isPlaying());
+    EXPECT_EQ(anime->frame(), 2);
+    EXPECT_TRUE(anime->playing());
     stage.advance(5000);
-    EXPECT_EQ(anime->currentFrame(), 36) << "and holds its last frame";
+    EXPECT_EQ(anime->frame(), 36) << "and holds its last frame";
     EXPECT_FALSE(logo->visible());
 }
 
@@ -121,16 +121,16 @@ TEST_F(ShellTest, LessonNumberComesFromButtonAndPageAndMainDirIsSetAtOnce) {
 TEST_F(ShellTest, PageButtonsTurnThePictureAndClickThroughLessonOne) {
     clickChild("btnPage1");
     EXPECT_EQ(shell->crtPage, 1);
-    EXPECT_EQ(menuPicture->currentFrame(), 66);
+    EXPECT_EQ(menuPicture->frame(), 66);
     EXPECT_EQ(common.mainDir, "Volume6/lession1/");
     EXPECT_THAT(sound.played(), ElementsAre("Volume6/lession1/../Shared/Sounds/Sd_DJ.mp3"));
     clickChild("btnPage1");  // the page shown: the same again
-    EXPECT_EQ(menuPicture->currentFrame(), 66);
+    EXPECT_EQ(menuPicture->frame(), 66);
     EXPECT_EQ(sound.played().size(), 2u);
     clickChild("btnPage0");
     EXPECT_EQ(shell->crtPage, 0);
-    EXPECT_EQ(menuPicture->currentFrame(), 6);
-    EXPECT_FALSE(menuPicture->isPlaying());
+    EXPECT_EQ(menuPicture->frame(), 6);
+    EXPECT_FALSE(menuPicture->playing());
 }
 
 TEST_F(ShellTest, ReturnToHomeClosesTheMenuAndKeepsThePage) {
@@ -142,12 +142,12 @@ TEST_F(ShellTest, ReturnToHomeClosesTheMenuAndKeepsThePage) {
     auto scope = menuRoot->scope();
 
     stage::Event home(Vemora::CustomEvent::ReturnToHome, true);
-    menuRoot->dispatchEvent(home);
+    menuRoot->dispatch(home);
     EXPECT_FALSE(scope->open()) << "the menu module is unloaded";
-    EXPECT_EQ(lesContainer->numChildren(), 0);
+    EXPECT_EQ(lesContainer->childCount(), 0);
     EXPECT_FALSE(logo->visible());
     EXPECT_EQ(sound.played().back(), "Volume6/lession28/../Shared/Sounds/Sd_DJ.mp3");
-    EXPECT_EQ(menuPicture->currentFrame(), 66);
+    EXPECT_EQ(menuPicture->frame(), 66);
     EXPECT_EQ(common.mainDir, "Volume6/lession28/") << "still the lesson last opened";
 }
 
@@ -158,7 +158,7 @@ TEST_F(ShellTest, LogoFollowsTheMenuRequests) {
     for (const auto& [type, visible] : std::vector<std::pair<const char*, bool>>{
              {Vemora::CustomEvent::HideLogo, false}, {Vemora::CustomEvent::ShowLogo, true}}) {
         stage::Event e(type, true);
-        menuRoot->dispatchEvent(e);
+        menuRoot->dispatch(e);
         EXPECT_EQ(logo->visible(), visible) << type;
     }
 }
@@ -168,7 +168,7 @@ TEST_F(ShellTest, AMissingMenuLeavesAnEmptyLoaderAndTheBrowserUsable) {
     stage.tick();
     stage.tick();
     EXPECT_EQ(common.mainDir, "Volume6/lession5/");
-    EXPECT_EQ(lesContainer->numChildren(), 1);
+    EXPECT_EQ(lesContainer->childCount(), 1);
     EXPECT_FALSE(shell->ldMenu->loaded());
     EXPECT_FALSE(logo->visible());
     EXPECT_TRUE(logged("module Volume6/lession5/caidan.tmod: file not found"));

@@ -30,14 +30,14 @@ TEST(AutomationDump, ClipWithTintGlowAndFields) {
     text->setText("你好 1");
     parent->addChild(text);
     parent->setScaleX(2);
-    parent->setColorTransform(stage::ColorTransform::tint(0x336699));
-    stage::GlowFilter glow;
+    parent->setTint(stage::Tint::tint(0x336699));
+    stage::Glow glow;
     glow.blurX = glow.blurY = 20;
-    parent->setFilters({glow});
+    parent->setGlows({glow});
     parent->fields().set("pos", stage::Point{10.25, 20});
     parent->fields().set("index", 3);
     parent->fields().set("isOver", true);
-    parent->fields().set("link", std::weak_ptr<stage::DisplayObject>(partner));
+    parent->fields().set("link", std::weak_ptr<stage::Node>(partner));
     parent->fields().set("trans", stage::Matrix{1, 0, 0, 1, 5, 6});
 
     auto j = dumpNode(*parent);
@@ -60,8 +60,8 @@ TEST(AutomationDump, ClipWithTintGlowAndFields) {
     std::string keys;
     for (auto& [key, value] : j.items()) keys += key + " ";
     EXPECT_EQ(keys,
-              "name class frame frames label playing visible x y rotation scaleX scaleY alpha mouseEnabled "
-              "mouseChildren text tint glow bounds children fields ");
+              "name class frame frames label playing visible x y rotation scaleX scaleY alpha pointer "
+              "pointerChildren text tint glow bounds children fields ");
 
     partner.reset();
     stage->removeChildAt(1);

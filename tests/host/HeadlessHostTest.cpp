@@ -82,7 +82,7 @@ struct HeadlessHostTest : ::testing::Test {
 
 TEST_F(HeadlessHostTest, RunsTheModuleOnTheVirtualClock) {
     HeadlessHost host(options("mods/m.tmod"), sink());
-    EXPECT_EQ(host.stage().stageWidth(), 320);
+    EXPECT_EQ(host.stage().width(), 320);
     EXPECT_EQ(host.stage().frameRate(), 10);
     std::istringstream script("tree\ntick\ntree\ntick 3\necho on the run\nwait 1000\n");
     EXPECT_EQ(host.runScript(script), 0);

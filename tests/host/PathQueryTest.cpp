@@ -72,7 +72,7 @@ TEST_F(PathTree, FrontmostIsDrawnLastAndVisible) {
     EXPECT_EQ(findFrontmost(*stage, "**/btn"), btn6);
     top->setVisible(false);  // hides btn6 through its ancestor
     EXPECT_EQ(findFrontmost(*stage, "**/btn"), btn4);
-    stage->setChildIndex(top.get(), 0);
+    stage->moveChild(top.get(), 0);
     top->setVisible(true);
     EXPECT_EQ(findFrontmost(*stage, "**/btn"), btn4);
     // A child is drawn over its parent.

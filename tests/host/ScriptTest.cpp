@@ -80,7 +80,7 @@ struct ScriptRun : ::testing::Test {
 
     ScriptRun() {
         stage->addChild(button);
-        button->addEventListener(stage::events::kClick, [this](stage::Event&) { ++clicks; });
+        button->listen(stage::events::kClick, [this](stage::Event&) { ++clicks; });
     }
     int run(const std::string& script) {
         std::istringstream in(script);
@@ -146,7 +146,7 @@ TEST_F(ScriptRun, DumpTreeAndEcho) {
 TEST_F(ScriptRun, AQuitRequestEndsTheRunAfterTheCommand) {
     stage->startTimer(150, [this] { quit = true; });
     EXPECT_EQ(run("tick 3\necho after\n"), 0);
-    EXPECT_EQ(stage->frameCount(), 3u);
+    EXPECT_EQ(stage->framesRun(), 3u);
     EXPECT_EQ(output(), "");
 }
 

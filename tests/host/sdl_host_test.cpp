@@ -29,7 +29,7 @@ protected:
         return host->step(0);
     }
     // Runs the loop at the time the next frame is due.
-    bool nextFrame() { return stepAt(nowMs + 1000.0 / stage.frameRate()); }
+    bool step() { return stepAt(nowMs + 1000.0 / stage.frameRate()); }
 
     void push(const SDL_Event& e) {
         SDL_Event copy = e;
@@ -72,7 +72,7 @@ TEST_F(SdlHostTest, BecomesTheStagesHostInAWindowOfTheStagesSize) {
 TEST_F(SdlHostTest, TicksAtTheStagesFrameRate) {
     for (double t = 0; t < 1000; t += 5) ASSERT_TRUE(stepAt(t));
     EXPECT_EQ(host->frameTicks(), 24u);
-    EXPECT_EQ(stage.frameCount(), 24u);
+    EXPECT_EQ(stage.framesRun(), 24u);
 
     stage.setFrameRate(12);
     const auto before = host->frameTicks();
@@ -108,14 +108,14 @@ TEST_F(SdlHostTest, DrawsOnlyWhenSomethingChanged) {
     stepAt(995);  // the next frame is due at 1000
     EXPECT_EQ(host->drawCount(), 1u) << "a change shows with the next frame";
     stepAt(1000);
-    nextFrame();
+    step();
     EXPECT_EQ(host->drawCount(), 2u) << "a change is drawn once";
     // A change that shows nothing new (an empty clip moves) is not presented.
     auto empty = std::make_shared<stage::Clip>();
     stage.addChild(empty);
-    nextFrame();
+    step();
     empty->setX(10);
-    nextFrame();
+    step();
     EXPECT_EQ(host->drawCount(), 2u);
 
     // A resized window gets a new picture; an expose shows the last one again.
@@ -127,7 +127,7 @@ TEST_F(SdlHostTest, DrawsOnlyWhenSomethingChanged) {
     expose.type = SDL_WINDOWEVENT;
     expose.window.event = SDL_WINDOWEVENT_EXPOSED;
     push(expose);
-    nextFrame();
+    step();
     EXPECT_EQ(host->drawCount(), 3u);
 }
 
@@ -191,8 +191,8 @@ TEST_F(SdlHostTest, TakesTouchesAsTheMouseOnce) {
     auto target = std::make_shared<stage::Clip>();
     stage.addChild(target);
     int downs = 0, clicks = 0;
-    stage.addEventListener(stage::events::kMouseDown, [&](stage::Event&) { ++downs; });
-    stage.addEventListener(stage::events::kClick, [&](stage::Event&) { ++clicks; });
+    stage.listen(stage::events::kPointerDown, [&](stage::Event&) { ++downs; });
+    stage.listen(stage::events::kClick, [&](stage::Event&) { ++clicks; });
 
     SDL_Event fingerDown{};
     fingerDown.type = SDL_FINGERDOWN;

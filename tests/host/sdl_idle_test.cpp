@@ -81,13 +81,13 @@ protected:
 TEST_F(SdlIdleTest, AnIdleStageDrawsNothingAndTicksRarely) {
     ASSERT_EQ(host->drawCount(), 1u);
     const auto ticks = host->frameTicks();
-    const auto frames = stage.frameCount();
+    const auto frames = stage.framesRun();
     ASSERT_EQ(host->idleWaitMs(), SdlHost::kMaxIdleWaitMs);
     runUntil(60000);
     EXPECT_EQ(host->drawCount(), 1u);
     EXPECT_LE(host->frameTicks() - ticks, 7u) << "one frame for each longest sleep";
     // The stage's clock kept real time: the skipped frames count.
-    EXPECT_NEAR(double(stage.frameCount() - frames), 60000 / kFrameMs, 1.5);
+    EXPECT_NEAR(double(stage.framesRun() - frames), 60000 / kFrameMs, 1.5);
     EXPECT_NEAR(stage.now() - kFrameMs, nowMs, kFrameMs);
 }
 
@@ -99,7 +99,7 @@ TEST_F(SdlIdleTest, WorkOrAChangeToDrawKeepsTheFrameRate) {
     ASSERT_TRUE(host->idleWaitMs());
 
     int frames = 0;
-    stage.addEventListener(stage::events::kEnterFrame, [&](stage::Event&) { ++frames; });
+    stage.listen(stage::events::kFrameTick, [&](stage::Event&) { ++frames; });
     EXPECT_EQ(host->idleWaitMs(), std::nullopt);
     runUntil(nowMs + 1000);
     EXPECT_NEAR(frames, 24, 1);
@@ -122,7 +122,7 @@ TEST_F(SdlIdleTest, InputWakesItAtOnceAndCountsFromThePresent) {
     runUntil(5000);
     // A click after a long sleep starts a timer: it counts from the click.
     std::optional<double> clickedAt, firedAt;
-    box->addEventListener(stage::events::kClick, [&](stage::Event&) {
+    box->listen(stage::events::kClick, [&](stage::Event&) {
         clickedAt = nowMs;
         box->setX(200);
         stage.startTimer(1000, [&] { firedAt = nowMs; });

@@ -126,9 +126,9 @@ struct HeavyScene {
 };
 
 // The drawing board: `strokes` strokes of `segments` segments each.
-inline void drawStrokes(Graphics& g, int strokes, int segments, int width, int height) {
+inline void drawStrokes(Strokes& g, int strokes, int segments, int width, int height) {
     for (int s = 0; s < strokes; ++s) {
-        g.lineStyle(4 + s % 5, 0x102030u * std::uint32_t(1 + s % 7));
+        g.setLineStyle(4 + s % 5, 0x102030u * std::uint32_t(1 + s % 7));
         const double cy = 20 + (s * 37) % (height - 40);
         g.moveTo(10, cy);
         for (int i = 1; i <= segments; ++i) {

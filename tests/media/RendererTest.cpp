@@ -42,24 +42,24 @@ TEST(Renderer, BarsAreBlackAndTheStageFillsTheMiddle) {
 TEST(Renderer, ColourTransformsWorkOnStraightColourAndKeepOpacity) {
     struct Case {
         const char* name;
-        ColorTransform ct;
+        Tint ct;
         Rgba expected;  // half-transparent blue drawn over white, then transformed
     };
-    ColorTransform halfRed;
+    Tint halfRed;
     halfRed.redMultiplier = 0.5;
     halfRed.redOffset = 100;
     const Case cases[] = {
         // A flat red tint keeps the 50 % cover: half red over white.
-        {"tint", ColorTransform::tint(0xFF0000), {255, 128, 128, 255}},
+        {"tint", Tint::tint(0xFF0000), {255, 128, 128, 255}},
         // Straight blue (0,0,255): red 0 * 0.5 + 100 = 100, at 50 % over white.
         {"offset", halfRed, {178, 128, 255, 255}},
-        {"identity", ColorTransform{}, {128, 128, 255, 255}},
+        {"identity", Tint{}, {128, 128, 255, 255}},
     };
     for (const auto& c : cases) {
         Stage stage(100, 100);
         auto group = std::make_shared<Container>();
         group->addChild(rect(10, 10, 50, 50, 0x0000FF, 0.5));
-        group->setColorTransform(c.ct);
+        group->setTint(c.ct);
         stage.addChild(group);
         Surface out(100, 100);
         Renderer().render(stage, out.s);
@@ -76,9 +76,9 @@ TEST(Renderer, GlowLiesOutsideTheShapeAndLeavesItUnchanged) {
     auto box = std::make_shared<Container>();
     box->addChild(rect(60, 60, 80, 80, 0x000000));
     stage.addChild(box);
-    GlowFilter glow;  // red, alpha 1, blur 20 x 20, strength 2, quality 1
+    Glow glow;  // red, alpha 1, blur 20 x 20, strength 2, quality 1
     glow.blurX = glow.blurY = 20;
-    box->setFilters({glow});
+    box->setGlows({glow});
     Surface out(200, 200);
     Renderer().render(stage, out.s);
 
@@ -167,7 +167,7 @@ TEST(Renderer, ImagesAreDecodedAndScaledToTheirSize) {
 TEST(Renderer, RedrawingOnlyWhatChangedEqualsAFullRedraw) {
     HeavyScene scene;
     Stage& stage = *scene.stage;
-    scene.tiles[3]->setFilters({GlowFilter{}});
+    scene.tiles[3]->setGlows({Glow{}});
     Surface kept(800, 600), fresh(800, 600);
     Renderer renderer;
     renderer.render(stage, kept.s);
@@ -179,8 +179,8 @@ TEST(Renderer, RedrawingOnlyWhatChangedEqualsAFullRedraw) {
         {"drag a tile", [&] { tile.setPosition(tile.x() + 13, tile.y() + 7); }},
         {"drag it over a glowing tile",
          [&] { tile.setPosition(scene.tiles[3]->x() + 20, scene.tiles[3]->y()); }},
-        {"raise it", [&] { stage.setChildIndex(&tile, stage.numChildren() - 1); }},
-        {"tint it", [&] { tile.setColorTransform(ColorTransform::tint(0x00AA00)); }},
+        {"raise it", [&] { stage.moveChild(&tile, stage.childCount() - 1); }},
+        {"tint it", [&] { tile.setTint(Tint::tint(0x00AA00)); }},
         {"fade it", [&] { tile.setAlpha(0.4); }},
         {"hide a slot", [&] { stage.childAt(2)->setVisible(false); }},
         {"remove a tile", [&] { stage.removeChild(scene.tiles[9].get()); }},
@@ -207,7 +207,7 @@ TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {
     stage.addChild(board);
     Surface kept(450, 300), fresh(450, 300);
     Renderer renderer;
-    auto& g = board->graphics();
+    auto& g = board->strokes();
     bool first = true;
     auto grow = [&](int segments, double y) {
         g.moveTo(10, y);
@@ -221,9 +221,9 @@ TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {
             first = false;
         }
     };
-    g.lineStyle(6, 0x2050C0);
+    g.setLineStyle(6, 0x2050C0);
     grow(60, 60);
-    g.lineStyle(0, 0xC02020);  // hairline
+    g.setLineStyle(0, 0xC02020);  // hairline
     grow(60, 120);
     renderFresh(stage, fresh);
     Difference d = compare(kept, fresh, 10);
@@ -231,7 +231,7 @@ TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {
 
     g.clear();
     first = true;
-    g.lineStyle(3, 0x000000, 0.5);  // see-through: joints must not darken
+    g.setLineStyle(3, 0x000000, 0.5);  // see-through: joints must not darken
     grow(20, 100);
     renderFresh(stage, fresh);
     d = compare(kept, fresh, 10);

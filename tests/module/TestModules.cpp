@@ -94,7 +94,7 @@ ModuleData richModule() {
                     PlacementDef::Kind::Symbol,
                     1,
                     stage::Matrix{0.5, 0.25, -0.25, 0.5, 30, 40},
-                    stage::ColorTransform{0.5, 0.5, 0.5, 1, 10, 20, 30, 0},
+                    stage::Tint{0.5, 0.5, 0.5, 1, 10, 20, 30, 0},
                     false};
     PlacementDef shape{3, "", PlacementDef::Kind::Shape, 0, {}, std::nullopt, true};
     PlacementDef text{4,   "txt", PlacementDef::Kind::Text, 0, stage::Matrix::translation(5, 6), std::nullopt,

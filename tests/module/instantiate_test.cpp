@@ -43,11 +43,11 @@ TEST_F(InstantiateTest, RootGetsClassVariantScopeAndFirstFrame) {
     EXPECT_EQ(recorded->variant, "L5");
     EXPECT_EQ(root->ownScope(), scope);
     EXPECT_EQ(root->symbol(), inst.rootFactory());
-    EXPECT_EQ(root->totalFrames(), 3);
+    EXPECT_EQ(root->frameCount(), 3);
     EXPECT_EQ(root->timeline().frameOfLabel("end"), 3);
 
     // Frame 1 in stacking order: shape, btn0, btn1, txt, mcApple.
-    ASSERT_EQ(root->numChildren(), 5);
+    ASSERT_EQ(root->childCount(), 5);
     EXPECT_NE(dynamic_cast<stage::ShapeNode*>(root->childAt(0).get()), nullptr);
     auto btn1 = root->childByName("btn1");
     ASSERT_NE(btn1, nullptr);
@@ -57,7 +57,7 @@ TEST_F(InstantiateTest, RootGetsClassVariantScopeAndFirstFrame) {
     EXPECT_FALSE(buttonFrames[1].stop);
     EXPECT_EQ(btn1->x(), 30);
     EXPECT_FALSE(btn1->visible());
-    EXPECT_EQ(btn1->colorTransform().redOffset, 10);
+    EXPECT_EQ(btn1->tint().redOffset, 10);
     // Every clip of the module carries the scope, so it stops wherever it is moved.
     EXPECT_EQ(btn1->ownScope(), scope);
 
@@ -90,7 +90,7 @@ TEST_F(InstantiateTest, UnknownClassMakesPlainClipAndLogsOnce) {
     auto btn0 = std::dynamic_pointer_cast<stage::Clip>(root->childByName("btn0"));
     ASSERT_NE(btn0, nullptr);
     EXPECT_EQ(btn0->className(), "Clip");
-    EXPECT_EQ(btn0->totalFrames(), 2);
+    EXPECT_EQ(btn0->frameCount(), 2);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0],
               "module lession1/game1.tmod: unknown class \"Codes.Missing\" of symbol \"Button\", made a "
@@ -102,7 +102,7 @@ TEST_F(InstantiateTest, CopyIsFreshInstanceOfTheSameSymbol) {
                             "m");
     auto root = inst.instantiateRoot();
     auto btn0 = std::dynamic_pointer_cast<stage::Clip>(root->childByName("btn0"));
-    btn0->gotoAndStop(2);
+    btn0->showFrame(2);
     btn0->setX(500);
     btn0->fields().set("pos", stage::Point{1, 2});
 
@@ -110,10 +110,10 @@ TEST_F(InstantiateTest, CopyIsFreshInstanceOfTheSameSymbol) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, btn0);
     EXPECT_EQ(copy->symbol(), btn0->symbol());
-    EXPECT_EQ(copy->currentFrame(), 1);
+    EXPECT_EQ(copy->frame(), 1);
     EXPECT_EQ(copy->x(), 0);
     EXPECT_FALSE(copy->fields().has("pos"));
-    EXPECT_EQ(copy->numChildren(), 1);  // frame 1 of "Button": the shape
+    EXPECT_EQ(copy->childCount(), 1);  // frame 1 of "Button": the shape
 
     // Leaves copy too: a copy of the text field is a new field with the content text.
     auto txt = root->childByName("txt");

@@ -96,7 +96,7 @@ TEST_F(LoaderTest, CompletesOnALaterTickWithTheRootAsChild) {
     stage::ClipPtr clip;
     auto loader = startLoad("m.tmod", &clip);
     EXPECT_EQ(container->indexOf(loader.get()), 1);  // on top at once, still empty
-    EXPECT_EQ(loader->numChildren(), 0);
+    EXPECT_EQ(loader->childCount(), 0);
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(loader->loaded());
 
@@ -127,10 +127,10 @@ TEST_F(LoaderTest, UnloadStopsTimelinesTimersAndSoundsWhereverTheClipIs) {
     auto host = std::make_shared<stage::Container>();
     stage.addChild(host);
     host->addChild(clip);
-    const int before = clip->currentFrame();
+    const int before = clip->frame();
     stage.tick();
     stage.tick();  // a clip that arrives on stage holds its first frame for one tick
-    EXPECT_GT(clip->currentFrame(), before);
+    EXPECT_GT(clip->frame(), before);
     bool fired = false;
     clip->startTimer(100, [&] { fired = true; });
 
@@ -140,9 +140,9 @@ TEST_F(LoaderTest, UnloadStopsTimelinesTimersAndSoundsWhereverTheClipIs) {
     EXPECT_EQ(loader->content(), nullptr);
     EXPECT_EQ(loader->parent(), container.get());  // the loader stays in place
     EXPECT_EQ(clip->parent(), host.get());         // moved content is not taken out
-    const int frozen = clip->currentFrame();
+    const int frozen = clip->frame();
     stage.advance(500);
-    EXPECT_EQ(clip->currentFrame(), frozen);
+    EXPECT_EQ(clip->frame(), frozen);
     EXPECT_FALSE(fired);
 
     loader->unload();  // harmless again
@@ -156,7 +156,7 @@ TEST_F(LoaderTest, UnloadTakesContentStillInTheLoaderOut) {
     stage.tick();
     ASSERT_EQ(clip->parent(), loader.get());
     loader->unload();
-    EXPECT_EQ(loader->numChildren(), 0);
+    EXPECT_EQ(loader->childCount(), 0);
     EXPECT_EQ(clip->parent(), nullptr);
 }
 
@@ -167,7 +167,7 @@ TEST_F(LoaderTest, UnloadBeforeCompletionCancelsIt) {
     stage.tick();
     stage.tick();
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(loader->numChildren(), 0);
+    EXPECT_EQ(loader->childCount(), 0);
 }
 
 TEST_F(LoaderTest, NestedClipsStopWithTheModule) {
@@ -183,13 +183,13 @@ TEST_F(LoaderTest, NestedClipsStopWithTheModule) {
     ASSERT_NE(mc, nullptr);
     stage.tick();
     stage.tick();
-    const int playing = mc->currentFrame();
+    const int playing = mc->frame();
     EXPECT_GT(playing, 1);
     // Even taken out of the module's tree, the clip belongs to the module.
     stage.addChild(mc);
     loader->unload();
     stage.tick();
-    EXPECT_EQ(mc->currentFrame(), playing);
+    EXPECT_EQ(mc->frame(), playing);
 }
 
 TEST_F(LoaderTest, BadFilesNeverCompleteAndLogOneLine) {
@@ -216,7 +216,7 @@ TEST_F(LoaderTest, BadFilesNeverCompleteAndLogOneLine) {
         stage.tick();
         stage.tick();
         EXPECT_EQ(completions, 0) << c.name;
-        EXPECT_EQ(loader->numChildren(), 0) << c.name;
+        EXPECT_EQ(loader->childCount(), 0) << c.name;
         EXPECT_FALSE(loader->loaded()) << c.name;
         ASSERT_EQ(log.size(), 1u) << c.name;
         EXPECT_EQ(log[0].substr(0, std::string(c.line).size()), c.line);
@@ -240,7 +240,7 @@ TEST_F(LoaderTest, WithoutPosterCompletesOnceOnAStage) {
     EXPECT_EQ(completions, 1);
     stage.tick();
     EXPECT_EQ(completions, 2);
-    EXPECT_EQ(loader->numChildren(), 1);  // the new load replaced the old content
+    EXPECT_EQ(loader->childCount(), 1);  // the new load replaced the old content
 }
 
 TEST_F(LoaderTest, RelativeNamesResolveAgainstTheStartedModulesFolder) {

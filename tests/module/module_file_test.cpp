@@ -42,7 +42,7 @@ TEST(ModuleFile, RoundTripKeepsEveryElement) {
     EXPECT_EQ(b1.name, "btn1");
     EXPECT_EQ(b1.kind, PlacementDef::Kind::Symbol);
     EXPECT_EQ(b1.matrix, (stage::Matrix{0.5, 0.25, -0.25, 0.5, 30, 40}));
-    EXPECT_EQ(b1.color, (stage::ColorTransform{0.5, 0.5, 0.5, 1, 10, 20, 30, 0}));
+    EXPECT_EQ(b1.color, (stage::Tint{0.5, 0.5, 0.5, 1, 10, 20, 30, 0}));
     EXPECT_FALSE(b1.visible);
     EXPECT_EQ(main.frames[0].placements[3].kind, PlacementDef::Kind::Text);
     EXPECT_EQ(main.frames[0].placements[4].kind, PlacementDef::Kind::Image);

@@ -35,7 +35,7 @@ std::shared_ptr<Timeline> abcTimeline() {
     return t;
 }
 
-std::string childNames(const DisplayObject& n) {
+std::string childNames(const Node& n) {
     std::string s;
     for (const auto& c : n.children()) s += c->name().empty() ? "?" : c->name();
     return s;
@@ -46,19 +46,19 @@ TEST(Clip, ConstructorBuildsFrameOneAndLabelsResolve) {
     EXPECT_EQ(childNames(clip), "ab");
     clip.buildFirstFrame();  // idempotent
     EXPECT_EQ(childNames(clip), "ab");
-    EXPECT_EQ(clip.totalFrames(), 4);
-    EXPECT_EQ(clip.currentLabel(), "start");
-    clip.gotoAndStop(2);
-    EXPECT_EQ(clip.currentLabel(), "start");
-    EXPECT_EQ(clip.currentFrameLabel(), "");
-    clip.gotoAndStop("mid");
-    EXPECT_EQ(clip.currentFrame(), 3);
-    clip.gotoAndStop("nowhere");  // ignored
-    EXPECT_EQ(clip.currentFrame(), 3);
-    clip.gotoAndStop(99);
-    EXPECT_EQ(clip.currentFrame(), 4);
-    clip.gotoAndStop(-3);
-    EXPECT_EQ(clip.currentFrame(), 1);
+    EXPECT_EQ(clip.frameCount(), 4);
+    EXPECT_EQ(clip.label(), "start");
+    clip.showFrame(2);
+    EXPECT_EQ(clip.label(), "start");
+    EXPECT_EQ(clip.labelHere(), "");
+    clip.showFrame("mid");
+    EXPECT_EQ(clip.frame(), 3);
+    clip.showFrame("nowhere");  // ignored
+    EXPECT_EQ(clip.frame(), 3);
+    clip.showFrame(99);
+    EXPECT_EQ(clip.frame(), 4);
+    clip.showFrame(-3);
+    EXPECT_EQ(clip.frame(), 1);
 }
 
 TEST(Clip, ChildrenKeepIdentityWhileTheirKeyStays) {
@@ -69,7 +69,7 @@ TEST(Clip, ChildrenKeepIdentityWhileTheirKeyStays) {
     auto b1 = clip->childByName("b");
 
     stage.tick();  // frame 2: a stays (moved by the timeline), b leaves, c arrives
-    EXPECT_EQ(clip->currentFrame(), 2);
+    EXPECT_EQ(clip->frame(), 2);
     EXPECT_EQ(childNames(*clip), "ac");
     EXPECT_EQ(clip->childByName("a"), a1);
     EXPECT_EQ(a1->x(), 5);
@@ -79,12 +79,12 @@ TEST(Clip, ChildrenKeepIdentityWhileTheirKeyStays) {
     EXPECT_EQ(childNames(*clip), "b");
     EXPECT_NE(clip->childByName("b"), b1);
 
-    clip->gotoAndStop(2);  // a goto keeps what both frames share: nothing here
+    clip->showFrame(2);  // a goto keeps what both frames share: nothing here
     auto a2 = clip->childByName("a");
     EXPECT_NE(a2, a1);
-    clip->gotoAndStop(4);
+    clip->showFrame(4);
     EXPECT_EQ(clip->childByName("a"), a2);  // key 1 on both frames
-    clip->gotoAndStop(1);
+    clip->showFrame(1);
     EXPECT_EQ(childNames(*clip), "ab");
     EXPECT_EQ(clip->childByName("a"), a2);
 }
@@ -117,10 +117,10 @@ TEST(Clip, AdvanceLoopsAndStopsAndNestedClipsRunOnTheirOwn) {
     std::vector<int> frames;
     for (int i = 0; i < 4; ++i) {
         stage.tick();
-        frames.push_back(inner->currentFrame());
+        frames.push_back(inner->frame());
     }
     EXPECT_EQ(frames, (std::vector<int>{2, 3, 1, 2}));
-    EXPECT_EQ(outer->currentFrame(), 1);
+    EXPECT_EQ(outer->frame(), 1);
 
     auto single = std::make_shared<Clip>(emptyFrames(1));
     stage.addChild(single);
@@ -136,7 +136,7 @@ TEST(Clip, FrameActionsRunInTheActionPhaseAndAfterGotos) {
     clip->setFrameAction(2, [&] { log.push_back("two"); });  // replaces
     clip->setFrameAction(3, [&] {
         log.push_back("three");
-        clip->gotoAndStop(1);
+        clip->showFrame(1);
         log.push_back("back");
     });
     stage.addChild(clip);
@@ -145,12 +145,12 @@ TEST(Clip, FrameActionsRunInTheActionPhaseAndAfterGotos) {
     EXPECT_EQ(log, (std::vector<std::string>{"first", "two"}));
     stage.tick();  // frame 3's action goes back to frame 1 at once
     EXPECT_EQ(log, (std::vector<std::string>{"first", "two", "three", "first", "back"}));
-    EXPECT_EQ(clip->currentFrame(), 1);
-    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_EQ(clip->frame(), 1);
+    EXPECT_FALSE(clip->playing());
 
     clip->setFrameAction(2, nullptr);
     log.clear();
-    clip->gotoAndStop(2);
+    clip->showFrame(2);
     EXPECT_TRUE(log.empty());
 }
 
@@ -159,11 +159,11 @@ TEST(Clip, NewClipRunsFrameOneActionAtTheFirstActionPhase) {
     auto clip = std::make_shared<Clip>(emptyFrames(1));
     std::vector<std::string> order;
     clip->setFrameAction(1, [&] { order.push_back("action"); });
-    clip->addEventListener(events::kEnterFrame, [&](Event&) { order.push_back("enterFrame"); });
+    clip->listen(events::kFrameTick, [&](Event&) { order.push_back("frameTick"); });
     stage.addChild(clip);
     stage.tick();
     stage.tick();
-    EXPECT_EQ(order, (std::vector<std::string>{"action", "enterFrame", "enterFrame"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"action", "frameTick", "frameTick"}));
 }
 
 TEST(Clip, FrameSoundsPlayOnStageOnly) {
@@ -178,41 +178,41 @@ TEST(Clip, FrameSoundsPlayOnStageOnly) {
     EXPECT_TRUE(sound.played.empty());
     stage.addChild(clip);
     EXPECT_EQ(sound.played, (std::vector<std::string>{"intro"}));
-    clip->gotoAndStop(2);
+    clip->showFrame(2);
     EXPECT_EQ(sound.played, (std::vector<std::string>{"intro", "step"}));
 
     // Off stage nothing plays, and frame 1 sounds do not wait for a clip
     // that left frame 1 already.
     auto other = std::make_shared<Clip>(t);
-    other->gotoAndStop(2);
-    other->gotoAndStop(1);
+    other->showFrame(2);
+    other->showFrame(1);
     stage.addChild(other);
     EXPECT_EQ(sound.played.size(), 2u);
 }
 
-TEST(Clip, ClosedScopeStopsTimelineActionsAndEnterFrame) {
+TEST(Clip, ClosedScopeStopsTimelineActionsAndFrameTicks) {
     Stage stage(100, 100);
     auto scope = std::make_shared<Scope>("module");
     auto root = std::make_shared<Clip>(emptyFrames(3));
     root->setScope(scope);
-    int actions = 0, enterFrames = 0;
+    int actions = 0, ticks = 0;
     root->setFrameAction(2, [&] { ++actions; });
     auto child = std::make_shared<Clip>(emptyFrames(3));
-    child->addEventListener(events::kEnterFrame, [&](Event&) { ++enterFrames; });
+    child->listen(events::kFrameTick, [&](Event&) { ++ticks; });
     root->addChild(child);
     stage.addChild(root);
     stage.tick();
     EXPECT_EQ(actions, 1);
-    EXPECT_EQ(enterFrames, 1);
+    EXPECT_EQ(ticks, 1);
     scope->close();
     stage.tick();
     stage.tick();
-    EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_EQ(child->currentFrame(), 2);  // nested clips of the module stop too
-    EXPECT_EQ(enterFrames, 1);
-    root->gotoAndStop(2);
-    root->gotoAndStop(1);
-    root->gotoAndStop(2);
+    EXPECT_EQ(root->frame(), 2);
+    EXPECT_EQ(child->frame(), 2);  // nested clips of the module stop too
+    EXPECT_EQ(ticks, 1);
+    root->showFrame(2);
+    root->showFrame(1);
+    root->showFrame(2);
     EXPECT_EQ(actions, 1);
 }
 

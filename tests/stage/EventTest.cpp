@@ -24,27 +24,26 @@ TEST(Events, BubbleFromTargetUpwardsWithTargetAndCurrentTarget) {
     Chain c;
     std::vector<std::string> seen;
     for (auto* n : {c.root.get(), c.mid.get(), c.leaf.get()})
-        n->addEventListener("ping", [&seen](Event& e) {
-            seen.push_back(e.currentTarget()->name() + "<" + e.target()->name());
-        });
+        n->listen("ping",
+                  [&seen](Event& e) { seen.push_back(e.currentNode()->name() + "<" + e.target()->name()); });
     Event bubbling("ping", true);
-    c.leaf->dispatchEvent(bubbling);
+    c.leaf->dispatch(bubbling);
     EXPECT_EQ(seen, (std::vector<std::string>{"leaf<leaf", "mid<leaf", "root<leaf"}));
 
     seen.clear();
     Event plain("ping", false);
-    c.leaf->dispatchEvent(plain);
+    c.leaf->dispatch(plain);
     EXPECT_EQ(seen, (std::vector<std::string>{"leaf<leaf"}));
 }
 
 TEST(Events, StopPropagationFinishesTheCurrentNodeOnly) {
     Chain c;
     EventLog log;
-    c.mid->addEventListener("ping", [](Event& e) { e.stopPropagation(); });
+    c.mid->listen("ping", [](Event& e) { e.stopPropagation(); });
     log.listen(*c.mid, {"ping"});
     log.listen(*c.root, {"ping"});
     Event e("ping", true);
-    c.leaf->dispatchEvent(e);
+    c.leaf->dispatch(e);
     EXPECT_EQ(log.joined(), "ping@mid");
 }
 
@@ -52,20 +51,20 @@ TEST(Events, ListenersChangedDuringDispatch) {
     Container n;
     std::vector<int> calls;
     ListenerId second = 0;
-    n.addEventListener("go", [&](Event&) {
+    n.listen("go", [&](Event&) {
         calls.push_back(1);
-        n.removeEventListener("go", second);                            // removed: not called now
-        n.addEventListener("go", [&](Event&) { calls.push_back(9); });  // added: waits
+        n.unlisten("go", second);                             // removed: not called now
+        n.listen("go", [&](Event&) { calls.push_back(9); });  // added: waits
     });
-    second = n.addEventListener("go", [&](Event&) { calls.push_back(2); });
-    n.addEventListener(
+    second = n.listen("go", [&](Event&) { calls.push_back(2); });
+    n.listen(
         "go", [&](Event&) { calls.push_back(3); }, true);  // once
     Event e1("go");
-    n.dispatchEvent(e1);
+    n.dispatch(e1);
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
     calls.clear();
     Event e2("go");
-    n.dispatchEvent(e2);
+    n.dispatch(e2);
     EXPECT_EQ(calls, (std::vector<int>{1, 9}));
 }
 
@@ -73,14 +72,14 @@ TEST(Events, HandlerRemovingItsOwnNodeStillBubblesAlongTheFixedPath) {
     Chain c;
     std::weak_ptr<Container> leafAlive = c.leaf;
     EventLog log;
-    c.leaf->addEventListener("ping", [](Event& e) { e.currentTarget()->removeFromParent(); });
+    c.leaf->listen("ping", [](Event& e) { e.currentNode()->removeFromParent(); });
     log.listen(*c.leaf, {"ping"});
     log.listen(*c.mid, {"ping"});
     log.listen(*c.root, {"ping"});
     Event e("ping", true);
-    DisplayObject* target = c.leaf.get();
+    Node* target = c.leaf.get();
     c.leaf.reset();  // the tree held the only other reference
-    target->dispatchEvent(e);
+    target->dispatch(e);
     EXPECT_EQ(log.joined(), "ping@leaf ping@mid ping@root");
     EXPECT_TRUE(leafAlive.expired());  // released once the dispatch is over
 }
@@ -88,17 +87,17 @@ TEST(Events, HandlerRemovingItsOwnNodeStillBubblesAlongTheFixedPath) {
 TEST(Events, HandlerRemovingTheNextListenersNode) {
     Chain c;
     EventLog log;
-    c.leaf->addEventListener("ping", [&c](Event&) {
+    c.leaf->listen("ping", [&c](Event&) {
         c.root->removeChild(c.mid.get());
         c.mid.reset();
     });
     log.listen(*c.mid, {"ping"});
     log.listen(*c.root, {"ping"});
     Event e("ping", true);
-    c.leaf->dispatchEvent(e);
+    c.leaf->dispatch(e);
     // The path was fixed at the start: mid still hears it, then root.
     EXPECT_EQ(log.joined(), "ping@mid ping@root");
-    EXPECT_EQ(c.root->numChildren(), 0);
+    EXPECT_EQ(c.root->childCount(), 0);
 }
 
 TEST(Tree, ChildOperations) {
@@ -110,14 +109,14 @@ TEST(Tree, ChildOperations) {
     c->setName("c");
     p.addChild(a);
     p.addChild(b);
-    p.addChildAt(c, 0);
+    p.insertChild(c, 0);
     auto names = [&p] {
         std::string s;
         for (auto& ch : p.children()) s += ch->name();
         return s;
     };
     EXPECT_EQ(names(), "cab");
-    p.setChildIndex(c.get(), 99);
+    p.moveChild(c.get(), 99);
     EXPECT_EQ(names(), "abc");
     p.swapChildren(a.get(), c.get());
     EXPECT_EQ(names(), "cba");
@@ -136,7 +135,7 @@ TEST(Tree, ChildOperations) {
     EXPECT_THROW(a->addChild(a), std::invalid_argument);
 
     p.removeChildren();
-    EXPECT_EQ(p.numChildren(), 0);
+    EXPECT_EQ(p.childCount(), 0);
     EXPECT_EQ(b->parent(), nullptr);
 }
 
@@ -155,14 +154,14 @@ TEST(Tree, StageNotificationsReachEveryNodeOfTheSubtree) {
     Chain c;
     EventLog log;
     for (auto* n : {c.root.get(), c.mid.get(), c.leaf.get()})
-        log.listen(*n, {events::kAddedToStage, events::kRemovedFromStage});
+        log.listen(*n, {events::kAttached, events::kDetached});
     log.listen(stage, {events::kAdded, events::kRemoved});
     stage.addChild(c.root);
-    EXPECT_EQ(log.joined(), "added@ addedToStage@root addedToStage@mid addedToStage@leaf");
+    EXPECT_EQ(log.joined(), "added@ attached@root attached@mid attached@leaf");
     EXPECT_EQ(c.leaf->stage(), &stage);
     log.lines.clear();
     c.mid->removeFromParent();
-    EXPECT_EQ(log.joined(), "removed@ removedFromStage@mid removedFromStage@leaf");
+    EXPECT_EQ(log.joined(), "removed@ detached@mid detached@leaf");
     EXPECT_EQ(c.leaf->stage(), nullptr);
     EXPECT_TRUE(c.root->onStage());
 }

@@ -35,8 +35,8 @@ TEST_P(QuarterDiscHits, BoxVersusShape) {
     holder->addChild(std::make_shared<ShapeNode>(quarterDisc()));
     stage.addChild(holder);
     Point p{GetParam().p.x + 50, GetParam().p.y + 50};
-    EXPECT_EQ(holder->hitTestPoint(p, false), GetParam().box);
-    EXPECT_EQ(holder->hitTestPoint(p, true), GetParam().shape);
+    EXPECT_EQ(holder->containsPoint(p, false), GetParam().box);
+    EXPECT_EQ(holder->containsPoint(p, true), GetParam().shape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, QuarterDiscHits,
@@ -105,24 +105,24 @@ TEST(HitTest, ShapeTestSkipsInvisibleChildrenAndUsesStrokeOfDrawings) {
     hidden->setVisible(false);
     root->addChild(hidden);
     auto drawing = std::make_shared<DrawingNode>();
-    drawing->graphics().lineStyle(6, 0);
-    drawing->graphics().moveTo(100, 100);
-    drawing->graphics().lineTo(200, 100);
+    drawing->strokes().setLineStyle(6, 0);
+    drawing->strokes().moveTo(100, 100);
+    drawing->strokes().lineTo(200, 100);
     root->addChild(drawing);
 
-    EXPECT_FALSE(root->hitTestPoint({10, 10}, true));
-    EXPECT_FALSE(root->hitTestPoint({10, 10}, false));  // invisible parts are not in the box either
-    EXPECT_TRUE(root->hitTestPoint({150, 102}, true));
-    EXPECT_FALSE(root->hitTestPoint({150, 105}, true));
-    EXPECT_TRUE(root->hitTestPoint({150, 103}, false));
+    EXPECT_FALSE(root->containsPoint({10, 10}, true));
+    EXPECT_FALSE(root->containsPoint({10, 10}, false));  // invisible parts are not in the box either
+    EXPECT_TRUE(root->containsPoint({150, 102}, true));
+    EXPECT_FALSE(root->containsPoint({150, 105}, true));
+    EXPECT_TRUE(root->containsPoint({150, 103}, false));
 }
 
 TEST(HitTest, DrawingBoardStrokeHitsAtLeastOneUnitAndAcrossRuns) {
-    Graphics g;
-    g.lineStyle(0.5, 0);
+    Strokes g;
+    g.setLineStyle(0.5, 0);
     g.moveTo(0, 0);
     g.lineTo(10, 0);
-    g.lineStyle(8, 0);  // a new style continues from the pen
+    g.setLineStyle(8, 0);  // a new style continues from the pen
     g.lineTo(10, 10);
     EXPECT_TRUE(g.hitsStroke({5, 0.9}));  // thin line: still one unit of reach
     EXPECT_FALSE(g.hitsStroke({5, 1.5}));
@@ -137,10 +137,10 @@ TEST(HitTest, ObjectsOverlapByOnStageBoxes) {
     auto b = testing::boxClip("b", 20, 0, 10, 10);
     stage.addChild(a);
     stage.addChild(b);
-    EXPECT_FALSE(a->hitTestObject(*b));
+    EXPECT_FALSE(a->overlaps(*b));
     a->setScaleX(2.5);
-    EXPECT_TRUE(a->hitTestObject(*b));
-    EXPECT_TRUE(b->hitTestObject(*a));
+    EXPECT_TRUE(a->overlaps(*b));
+    EXPECT_TRUE(b->overlaps(*a));
 }
 
 }  // namespace

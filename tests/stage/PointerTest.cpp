@@ -25,44 +25,46 @@ struct ButtonFixture : ::testing::Test {
     }
 };
 
-TEST_F(ButtonFixture, MovingBetweenOwnChildrenRaisesOutButNoRollOut) {
+TEST_F(ButtonFixture, MovingBetweenOwnChildrenRaisesOutButNoPointerLeave) {
     stage.pointerMove({5, 5});
-    log.listen(*button, {events::kRollOver, events::kRollOut, events::kMouseOver, events::kMouseOut});
-    log.listen(*left, {events::kRollOver, events::kRollOut});
-    log.listen(*right, {events::kRollOver, events::kRollOut});
+    log.listen(*button,
+               {events::kPointerEnter, events::kPointerLeave, events::kPointerOver, events::kPointerOut});
+    log.listen(*left, {events::kPointerEnter, events::kPointerLeave});
+    log.listen(*right, {events::kPointerEnter, events::kPointerLeave});
 
     stage.pointerMove({105, 105});
-    EXPECT_EQ(log.joined(), "rollOver@button rollOver@left mouseOver@button");  // over bubbles from left
+    EXPECT_EQ(log.joined(),
+              "pointerEnter@button pointerEnter@left pointerOver@button");  // over bubbles from left
     log.lines.clear();
     stage.pointerMove({125, 105});
-    EXPECT_EQ(log.joined(), "mouseOut@button rollOut@left rollOver@right mouseOver@button");
+    EXPECT_EQ(log.joined(), "pointerOut@button pointerLeave@left pointerEnter@right pointerOver@button");
     log.lines.clear();
     stage.pointerMove({300, 200});
-    EXPECT_EQ(log.joined(), "mouseOut@button rollOut@right rollOut@button");
+    EXPECT_EQ(log.joined(), "pointerOut@button pointerLeave@right pointerLeave@button");
 }
 
-TEST_F(ButtonFixture, MouseChildrenOffMakesTheButtonTheTarget) {
-    button->setMouseChildren(false);
+TEST_F(ButtonFixture, PointerChildrenOffMakesTheButtonTheTarget) {
+    button->setPointerChildren(false);
     stage.pointerMove({5, 5});
-    log.listen(*button, {events::kRollOut, events::kMouseOut, events::kMouseOver});
+    log.listen(*button, {events::kPointerLeave, events::kPointerOut, events::kPointerOver});
     stage.pointerMove({105, 105});
     stage.pointerMove({125, 105});  // same target: nothing at all
-    EXPECT_EQ(log.joined(), "mouseOver@button");
+    EXPECT_EQ(log.joined(), "pointerOver@button");
     EXPECT_EQ(stage.hitTarget({125, 105}), button.get());
 }
 
 TEST_F(ButtonFixture, HoverIsRecomputedAfterEachFrame) {
     stage.pointerMove({105, 105});
-    log.listen(*button, {events::kRollOut});
+    log.listen(*button, {events::kPointerLeave});
     button->setX(200);  // moves away under a still pointer
     stage.tick();
-    EXPECT_EQ(log.joined(), "rollOut@button");
+    EXPECT_EQ(log.joined(), "pointerLeave@button");
 }
 
 struct SwitchCase {
     const char* name;
-    bool mouseEnabled;
-    bool mouseChildren;
+    bool takesPointer;
+    bool pointerChildren;
     const char* target;  // name of the target at the point, "" for the stage
 };
 
@@ -79,13 +81,13 @@ TEST_P(PointerSwitches, DecideTheTarget) {
     top->addChild(inner);
     stage.addChild(under);
     stage.addChild(top);
-    top->setMouseEnabled(GetParam().mouseEnabled);
-    top->setMouseChildren(GetParam().mouseChildren);
-    DisplayObject* onInner = stage.hitTarget({5, 5});
-    DisplayObject* onShape = stage.hitTarget({30, 30});
+    top->setTakesPointer(GetParam().takesPointer);
+    top->setPointerChildren(GetParam().pointerChildren);
+    Node* onInner = stage.hitTarget({5, 5});
+    Node* onShape = stage.hitTarget({30, 30});
     EXPECT_EQ(onInner ? onInner->name() : "", GetParam().target) << GetParam().name;
     // A hit on the plain shape goes to its clip, or through to `under`.
-    std::string shapeTarget = GetParam().mouseEnabled ? "top" : "under";
+    std::string shapeTarget = GetParam().takesPointer ? "top" : "under";
     EXPECT_EQ(onShape ? onShape->name() : "", shapeTarget) << GetParam().name;
 }
 
@@ -100,12 +102,12 @@ TEST(Pointer, NoTargetMeansTheStageAndStageHearsEveryMove) {
     auto a = boxClip("a", 0, 0);
     stage.addChild(a);
     EventLog log;
-    log.listen(stage, {events::kMouseMove, events::kClick});
+    log.listen(stage, {events::kPointerMove, events::kClick});
     stage.pointerMove({5, 5});      // on a, bubbles to the stage
     stage.pointerMove({150, 150});  // nothing there
     stage.pointerDown();
     stage.pointerUp();
-    EXPECT_EQ(log.joined(), "mouseMove@ mouseMove@ click@");
+    EXPECT_EQ(log.joined(), "pointerMove@ pointerMove@ click@");
     EXPECT_EQ(stage.hitTarget({150, 150}), nullptr);
 }
 
@@ -120,28 +122,28 @@ TEST(Pointer, ClickNeedsTheReleaseOnThePressedNodeOrInsideIt) {
     auto elsewhere = boxClip("elsewhere", 100, 100);
     stage.addChild(elsewhere);
     EventLog log;
-    log.listen(*button, {events::kClick, events::kMouseDown, events::kMouseUp});
+    log.listen(*button, {events::kClick, events::kPointerDown, events::kPointerUp});
 
     stage.pointerMove({5, 5});
     stage.pointerDown();
     stage.pointerMove({55, 5});  // still inside the button, other part
     stage.pointerUp();
-    EXPECT_EQ(log.joined(), "mouseDown@button mouseUp@button");  // pressed `part`, released on `other`
+    EXPECT_EQ(log.joined(), "pointerDown@button pointerUp@button");  // pressed `part`, released on `other`
 
     log.lines.clear();
-    button->setMouseChildren(false);
+    button->setPointerChildren(false);
     stage.pointerMove({5, 5});
     stage.pointerDown();
     stage.pointerMove({55, 5});
     stage.pointerUp();
-    EXPECT_EQ(log.joined(), "mouseDown@button mouseUp@button click@button");
+    EXPECT_EQ(log.joined(), "pointerDown@button pointerUp@button click@button");
 
     log.lines.clear();
     stage.pointerMove({5, 5});
     stage.pointerDown();
     stage.pointerMove({105, 105});
     stage.pointerUp();
-    EXPECT_EQ(log.joined(), "mouseDown@button");
+    EXPECT_EQ(log.joined(), "pointerDown@button");
 }
 
 TEST(Pointer, LocalPointIsInTheCurrentTargetsCoordinates) {
@@ -150,8 +152,8 @@ TEST(Pointer, LocalPointIsInTheCurrentTargetsCoordinates) {
     a->setScaleX(2);
     stage.addChild(a);
     Point local, onStage;
-    a->addEventListener(events::kMouseDown, [&](Event& e) {
-        auto& m = static_cast<MouseEvent&>(e);
+    a->listen(events::kPointerDown, [&](Event& e) {
+        auto& m = static_cast<PointerEvent&>(e);
         local = m.localPoint();
         onStage = m.stagePoint();
     });
@@ -166,10 +168,10 @@ TEST(Pointer, HandlerRemovingTheTargetDuringPressIsSafe) {
     Stage stage(200, 200);
     auto a = boxClip("a", 0, 0);
     stage.addChild(a);
-    a->addEventListener(events::kMouseDown, [](Event& e) { e.currentTarget()->removeFromParent(); });
+    a->listen(events::kPointerDown, [](Event& e) { e.currentNode()->removeFromParent(); });
     EventLog log;
-    log.listen(stage, {events::kMouseDown, events::kMouseUp, events::kClick});
-    DisplayObject* raw = a.get();
+    log.listen(stage, {events::kPointerDown, events::kPointerUp, events::kClick});
+    Node* raw = a.get();
     a.reset();
     stage.pointerMove({5, 5});
     stage.pointerDown();
@@ -177,7 +179,7 @@ TEST(Pointer, HandlerRemovingTheTargetDuringPressIsSafe) {
     (void)raw;
     // The press bubbled along the path fixed before the removal; the
     // release finds only the stage and the click has nothing to go to.
-    EXPECT_EQ(log.joined(), "mouseDown@ mouseUp@");
+    EXPECT_EQ(log.joined(), "pointerDown@ pointerUp@");
 }
 
 // --- drag ---------------------------------------------------------------------------
@@ -195,18 +197,18 @@ struct DragFixture : ::testing::Test {
 
 TEST_F(DragFixture, KeepsTheGrabOffset) {
     stage.pointerMove({155, 105});  // 5,5 inside the piece
-    stage.startDrag(piece);
+    stage.beginDrag(piece);
     stage.pointerMove({255, 305});
     EXPECT_EQ(piece->x(), 200);
     EXPECT_EQ(piece->y(), 300);
-    stage.stopDrag();
+    stage.endDrag();
     stage.pointerMove({0, 0});
     EXPECT_EQ(piece->x(), 200);
 }
 
 TEST_F(DragFixture, LockCenterPutsTheRegistrationPointOnThePointer) {
     stage.pointerMove({155, 105});
-    stage.startDrag(piece, true);
+    stage.beginDrag(piece, true);
     EXPECT_EQ(piece->x(), 105);
     stage.pointerMove({250, 300});
     EXPECT_EQ(piece->x(), 200);
@@ -215,7 +217,7 @@ TEST_F(DragFixture, LockCenterPutsTheRegistrationPointOnThePointer) {
 
 TEST_F(DragFixture, BoundsClampThePosition) {
     stage.pointerMove({150, 100});
-    stage.startDrag(piece, false, Rect{0, 0, 300, 200});
+    stage.beginDrag(piece, false, Rect{0, 0, 300, 200});
     stage.pointerMove({1000, -50});
     EXPECT_EQ(piece->x(), 300);
     EXPECT_EQ(piece->y(), 0);
@@ -226,7 +228,7 @@ TEST_F(DragFixture, BoundsClampThePosition) {
 
 TEST_F(DragFixture, FollowsAtEachFrameWhenTheParentMoves) {
     stage.pointerMove({150, 100});
-    stage.startDrag(piece);
+    stage.beginDrag(piece);
     area->setX(0);
     stage.tick();
     EXPECT_EQ(piece->x(), 150);
@@ -234,19 +236,19 @@ TEST_F(DragFixture, FollowsAtEachFrameWhenTheParentMoves) {
 
 TEST_F(DragFixture, DropTargetIsTheTopmostDrawnNodeOtherThanTheDragged) {
     auto slot = boxClip("slot", 300, 300, 40, 40);
-    area->addChildAt(slot, 0);  // below the piece
+    area->insertChild(slot, 0);  // below the piece
     stage.pointerMove({155, 105});
-    stage.startDrag(piece);
+    stage.beginDrag(piece);
     stage.pointerMove({365, 315});  // piece now over the slot, the pointer too
-    stage.stopDrag();
+    stage.endDrag();
     ASSERT_NE(stage.dropTarget(), nullptr);
     EXPECT_EQ(stage.dropTarget()->parent(), slot.get());  // the slot's drawn shape
     EXPECT_EQ(stage.dragged(), nullptr);
 
     stage.pointerMove({155, 105});
-    stage.startDrag(piece);
+    stage.beginDrag(piece);
     stage.pointerMove({700, 500});
-    stage.stopDrag();
+    stage.endDrag();
     EXPECT_EQ(stage.dropTarget(), nullptr);
 }
 

@@ -69,10 +69,9 @@ inline std::shared_ptr<Timeline> emptyFrames(int frames) {
 // that `listen` attaches.
 struct EventLog {
     std::vector<std::string> lines;
-    void listen(DisplayObject& node, const std::vector<std::string>& types) {
+    void listen(Node& node, const std::vector<std::string>& types) {
         for (const auto& type : types)
-            node.addEventListener(type,
-                                  [this, &node, type](Event&) { lines.push_back(type + "@" + node.name()); });
+            node.listen(type, [this, &node, type](Event&) { lines.push_back(type + "@" + node.name()); });
     }
     std::string joined() const {
         std::string out;

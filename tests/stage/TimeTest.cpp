@@ -8,8 +8,8 @@ namespace {
 TEST(Timers, FireInDueOrderAtTheFirstFrameAtOrAfterTheirTime) {
     Stage stage(100, 100, 25);  // 40 ms frames
     std::vector<std::string> log;
-    stage.startTimer(100, [&] { log.push_back("b@" + std::to_string(stage.frameCount())); });
-    stage.startTimer(90, [&] { log.push_back("a@" + std::to_string(stage.frameCount())); });
+    stage.startTimer(100, [&] { log.push_back("b@" + std::to_string(stage.framesRun())); });
+    stage.startTimer(90, [&] { log.push_back("a@" + std::to_string(stage.framesRun())); });
     TimerId cancelled = stage.startTimer(50, [&] { log.push_back("never"); });
     stage.cancelTimer(cancelled);
     EXPECT_FALSE(stage.timerPending(cancelled));
@@ -62,9 +62,8 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     clip->setFrameAction(1, [&] { order.push_back("arrival action"); });
     clip->setFrameAction(2, [&] { order.push_back("action"); });
     stage.addChild(clip);
-    stage.addEventListener(events::kEnterFrame, [&](Event&) {
-        order.push_back("enterFrame frame " + std::to_string(clip->currentFrame()));
-    });
+    stage.listen(events::kFrameTick,
+                 [&](Event&) { order.push_back("frameTick frame " + std::to_string(clip->frame())); });
     stage.startTimer(0, [&] { order.push_back("timer"); });
     TweenSettings tween;
     tween.set = [&](double) { order.push_back("tween"); };
@@ -72,7 +71,7 @@ TEST(Frame, PhasesRunInTheDocumentedOrder) {
     stage.startTween(tween);
     stage.post([&] { order.push_back("deferred"); });
     stage.tick();
-    EXPECT_EQ(order, (std::vector<std::string>{"arrival action", "enterFrame frame 2", "action", "timer",
+    EXPECT_EQ(order, (std::vector<std::string>{"arrival action", "frameTick frame 2", "action", "timer",
                                                "tween", "deferred"}));
 }
 

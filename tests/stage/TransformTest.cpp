@@ -143,11 +143,11 @@ TEST(Bounds, StayCurrentAfterChangesDeepBelow) {
 
 TEST(Bounds, DrawingNodeAndTextField) {
     DrawingNode d;
-    d.graphics().lineStyle(4, 0xFF0000);
-    d.graphics().moveTo(0, 0);
-    d.graphics().lineTo(100, 0);
+    d.strokes().setLineStyle(4, 0xFF0000);
+    d.strokes().moveTo(0, 0);
+    d.strokes().lineTo(100, 0);
     EXPECT_EQ(d.bounds(&d), (Rect{-2, -2, 104, 4}));
-    d.graphics().clear();
+    d.strokes().clear();
     EXPECT_TRUE(d.bounds(&d).isEmpty());
 
     TextField t;

@@ -47,15 +47,15 @@ TEST(Idle, WhatKeepsTheNextFrameBusy) {
          },
          std::nullopt},
         {"playing clip off stage", [](Stage&) { std::make_shared<Clip>(emptyFrames(5)); }, std::nullopt},
-        {"enterFrame listener deep down",
-         [](Stage& s) { nestedClip(s, 1)->addEventListener(events::kEnterFrame, [](Event&) {}); }, 0.0},
-        {"enterFrame listener on the stage",
-         [](Stage& s) { s.addEventListener(events::kEnterFrame, [](Event&) {}); }, 0.0},
-        {"enterFrame listener of a closed module",
+        {"frameTick listener deep down",
+         [](Stage& s) { nestedClip(s, 1)->listen(events::kFrameTick, [](Event&) {}); }, 0.0},
+        {"frameTick listener on the stage", [](Stage& s) { s.listen(events::kFrameTick, [](Event&) {}); },
+         0.0},
+        {"frameTick listener of a closed module",
          [](Stage& s) {
              auto node = boxClip("closed", 0, 0);
              node->setScope(closedScope());
-             node->addEventListener(events::kEnterFrame, [](Event&) {});
+             node->listen(events::kFrameTick, [](Event&) {});
              s.addChild(node);
              s.tick();
          },
@@ -87,7 +87,7 @@ TEST(Idle, WhatKeepsTheNextFrameBusy) {
          [](Stage& s) {
              auto node = boxClip("dragged", 0, 0);
              s.addChild(node);
-             s.startDrag(node);
+             s.beginDrag(node);
          },
          0.0},
     };
@@ -102,7 +102,7 @@ TEST(Idle, WorkThatEndsLeavesTheStageIdle) {
     Stage stage(200, 200, 25);  // 40 ms frames
     auto clip = nestedClip(stage, 3);
     ASSERT_EQ(stage.msUntilWork(), 0.0);
-    clip->gotoAndStop(1);
+    clip->showFrame(1);
     EXPECT_EQ(stage.msUntilWork(), std::nullopt);
 
     TweenSettings tween;
@@ -116,8 +116,8 @@ TEST(Idle, WorkThatEndsLeavesTheStageIdle) {
 
     auto node = boxClip("dragged", 0, 0);
     stage.addChild(node);
-    stage.startDrag(node);
-    stage.stopDrag();
+    stage.beginDrag(node);
+    stage.endDrag();
     stage.tick();
     EXPECT_EQ(stage.msUntilWork(), std::nullopt);
 
@@ -133,8 +133,8 @@ TEST(Idle, SkippingFramesMatchesTickingThem) {
     for (double timerMs : {1000.0, 37.0, 500.0}) {
         Stage ticked(200, 200, 24), skipped(200, 200, 24);
         std::optional<std::uint64_t> firedTicked, firedSkipped;  // frames run before it fired
-        ticked.startTimer(timerMs, [&] { firedTicked = ticked.frameCount(); });
-        skipped.startTimer(timerMs, [&] { firedSkipped = skipped.frameCount(); });
+        ticked.startTimer(timerMs, [&] { firedTicked = ticked.framesRun(); });
+        skipped.startTimer(timerMs, [&] { firedSkipped = skipped.framesRun(); });
         for (int i = 0; i < 100 && !firedTicked; ++i) ticked.tick();
         ASSERT_TRUE(firedTicked);
 
@@ -144,7 +144,7 @@ TEST(Idle, SkippingFramesMatchesTickingThem) {
         skipped.tick();
         EXPECT_EQ(firedSkipped, firedTicked) << timerMs;
         EXPECT_EQ(skipped.now(), ticked.now()) << timerMs;
-        EXPECT_EQ(skipped.frameCount(), ticked.frameCount()) << timerMs;
+        EXPECT_EQ(skipped.framesRun(), ticked.framesRun()) << timerMs;
     }
 }
 
@@ -152,11 +152,11 @@ TEST(Idle, SkipsOnlyWhileNothingWaits) {
     Stage stage(200, 200, 25);
     EXPECT_EQ(stage.skipIdle(250), 250u);
     EXPECT_DOUBLE_EQ(stage.now(), 10000);
-    EXPECT_EQ(stage.frameCount(), 250u);
+    EXPECT_EQ(stage.framesRun(), 250u);
 
     // The schedule moved with the clock: the next frame is one frame on.
     int frames = 0;
-    stage.addEventListener(events::kEnterFrame, [&](Event&) { ++frames; });
+    stage.listen(events::kFrameTick, [&](Event&) { ++frames; });
     EXPECT_EQ(stage.skipIdle(10), 0u);
     stage.advance(40);
     EXPECT_EQ(frames, 1);

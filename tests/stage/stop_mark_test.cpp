@@ -18,8 +18,8 @@ std::shared_ptr<Timeline> marked(int frames, std::vector<int> marks) {
 }
 
 // Runs a script of steps on a clip on stage and returns the frame after each
-// step: t tick, p play, s stop, n nextFrame, v prevFrame, P<f> gotoAndPlay(f),
-// S<f> gotoAndStop(f).
+// step: t tick, p play, s stop, n step, v stepBack, P<f> playFrom(f),
+// S<f> showFrame(f).
 std::string run(Stage& stage, Clip& clip, const std::string& script) {
     std::istringstream steps(script);
     std::string step, frames;
@@ -35,21 +35,21 @@ std::string run(Stage& stage, Clip& clip, const std::string& script) {
                 clip.stop();
                 break;
             case 'n':
-                clip.nextFrame();
+                clip.step();
                 break;
             case 'v':
-                clip.prevFrame();
+                clip.stepBack();
                 break;
             case 'P':
-                clip.gotoAndPlay(std::stoi(step.substr(1)));
+                clip.playFrom(std::stoi(step.substr(1)));
                 break;
             case 'S':
-                clip.gotoAndStop(std::stoi(step.substr(1)));
+                clip.showFrame(std::stoi(step.substr(1)));
                 break;
             default:
                 ADD_FAILURE() << "unknown step " << step;
         }
-        frames += (frames.empty() ? "" : " ") + std::to_string(clip.currentFrame());
+        frames += (frames.empty() ? "" : " ") + std::to_string(clip.frame());
     }
     return frames;
 }
@@ -79,22 +79,17 @@ TEST(StopMark, ClipsRestOnMarkedFrames) {
          "t t t p t t t t t",
          "2 3 3 3 4 5 1 2 3",
          false},
-        {"gotoAndPlay onto a marked frame stops there", 5, {3}, "S5 P3 t", "5 3 3", false},
-        {"gotoAndPlay onto an unmarked frame plays on to the mark",
-         5,
-         {3},
-         "S5 P1 t t t",
-         "5 1 2 3 3",
-         false},
-        {"gotoAndPlay to the marked frame it rests on plays on (a goto to the current frame does "
+        {"playFrom onto a marked frame stops there", 5, {3}, "S5 P3 t", "5 3 3", false},
+        {"playFrom onto an unmarked frame plays on to the mark", 5, {3}, "S5 P1 t t t", "5 1 2 3 3", false},
+        {"playFrom to the marked frame it rests on plays on (a goto to the current frame does "
          "nothing)",
          5,
          {3},
          "t t P3 t",
          "2 3 3 4",
          true},
-        {"gotoAndStop is unchanged", 5, {3}, "S3 t S2 t p t t", "3 3 2 2 2 3 3", false},
-        {"nextFrame and prevFrame stop as always", 4, {2}, "S1 n n v v", "1 2 3 2 1", false},
+        {"showFrame is unchanged", 5, {3}, "S3 t S2 t p t t", "3 3 2 2 2 3 3", false},
+        {"step and stepBack stop as always", 4, {2}, "S1 n n v v", "1 2 3 2 1", false},
         {"several marks", 6, {2, 5}, "t t p t t t t", "2 2 2 3 4 5 5", false},
     };
     for (const Case& c : cases) {
@@ -103,7 +98,7 @@ TEST(StopMark, ClipsRestOnMarkedFrames) {
         auto clip = std::make_shared<Clip>(marked(c.frames, c.marks));
         stage.addChild(clip);
         EXPECT_EQ(run(stage, *clip, c.script), c.expected);
-        EXPECT_EQ(clip->isPlaying(), c.playingAfter);
+        EXPECT_EQ(clip->playing(), c.playingAfter);
     }
 }
 
@@ -117,7 +112,7 @@ TEST(StopMark, TheFrameActionStillRunsAndMayPlayOn) {
     stage.addChild(clip);
     EXPECT_EQ(run(stage, *clip, "t t t t t t"), "2 3 1 2 2 2");
     EXPECT_EQ(runs, 2);
-    EXPECT_FALSE(clip->isPlaying());
+    EXPECT_FALSE(clip->playing());
     EXPECT_EQ(stage.msUntilWork(), std::nullopt);  // a resting clip leaves the stage idle
 }
 
@@ -141,8 +136,8 @@ TEST(StopMark, TheMarkedFrameSoundsStillStart) {
     stage.addChild(clip);
     EXPECT_EQ(run(stage, *clip, "t p t t t"), "1 1 2 3 3");
     EXPECT_EQ(sound.played, (std::vector<std::string>{"one", "three"}));
-    clip->gotoAndPlay(1);
-    clip->gotoAndPlay(3);
+    clip->playFrom(1);
+    clip->playFrom(3);
     EXPECT_EQ(sound.played, (std::vector<std::string>{"one", "three", "one", "three"}));
 }
 

@@ -18,10 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // "name@frame" for every clip of several frames below `node`.
-void collectLooks(const stage::DisplayObject& node, std::vector<std::string>& out) {
+void collectLooks(const stage::Node& node, std::vector<std::string>& out) {
     for (const auto& child : node.children()) {
-        if (auto* clip = dynamic_cast<const stage::Clip*>(child.get()); clip && clip->totalFrames() > 1)
-            out.push_back(clip->symbol()->symbolName() + "@" + std::to_string(clip->currentFrame()));
+        if (auto* clip = dynamic_cast<const stage::Clip*>(child.get()); clip && clip->frameCount() > 1)
+            out.push_back(clip->symbol()->symbolName() + "@" + std::to_string(clip->frame()));
         collectLooks(*child, out);
     }
 }

@@ -59,9 +59,9 @@ PlacementDef placementFor(const InstanceState& s) {
     p.matrix = stage::Matrix::translation(s.x, s.y) * stage::Matrix::rotationDegrees(s.rotation) *
                stage::Matrix::scaling(s.scaleX, s.scaleY);
     if (s.alpha != 1 || s.tint) {
-        stage::ColorTransform c;
+        stage::Tint c;
         c.alphaMultiplier = s.alpha;
-        p.color = s.tint ? stage::ColorTransform::tint(*s.tint, c) : c;
+        p.color = s.tint ? stage::Tint::tint(*s.tint, c) : c;
     }
     p.visible = s.visible;
     return p;

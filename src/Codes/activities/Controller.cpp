@@ -49,12 +49,12 @@ stage::NodePtr Controller::childPtr(const std::string& name) {
     return node;
 }
 
-stage::DisplayObject* Controller::child(const std::string& name) {
+stage::Node* Controller::child(const std::string& name) {
     return childPtr(name).get();
 }
 
 void Controller::InitGame() {
-    if (auto* intro = dynamic_cast<stage::Clip*>(childByName("btnIntro").get())) intro->gotoAndStop(1);
+    if (auto* intro = dynamic_cast<stage::Clip*>(childByName("btnIntro").get())) intro->showFrame(1);
     variant_->InitGame(*this);
 }
 

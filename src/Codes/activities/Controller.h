@@ -45,7 +45,7 @@ public:
 
     // The named child of the root clip, or null (with a debug-log line
     // naming the controller and the child).
-    stage::DisplayObject* child(const std::string& name);
+    stage::Node* child(const std::string& name);
     stage::NodePtr childPtr(const std::string& name);
     // Children `prefix + first` .. `prefix + (first + count - 1)`, skipping
     // (and logging) missing ones.

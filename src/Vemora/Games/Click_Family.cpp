@@ -6,7 +6,7 @@
 
 namespace tally::Vemora::Games {
 
-stage::ClipPtr namedClip(stage::DisplayObject* container, const std::string& name, const char* owner) {
+stage::ClipPtr namedClip(stage::Node* container, const std::string& name, const char* owner) {
     if (container == nullptr) {
         stage::debuglog::write(std::string(owner) + ": no container for " + name);
         return nullptr;
@@ -18,8 +18,8 @@ stage::ClipPtr namedClip(stage::DisplayObject* container, const std::string& nam
     return clip;
 }
 
-std::vector<stage::ClipPtr> collectClips(stage::DisplayObject* container, const std::string& prefix,
-                                         int count, const char* owner, int first) {
+std::vector<stage::ClipPtr> collectClips(stage::Node* container, const std::string& prefix, int count,
+                                         const char* owner, int first) {
     std::vector<stage::ClipPtr> clips;
     for (int i = 0; i < count; ++i)
         clips.push_back(namedClip(container, prefix + std::to_string(first + i), owner));
@@ -37,7 +37,7 @@ std::optional<int> indexBehind(const std::string& name, const std::string& prefi
 }
 
 int frameOf(const stage::ClipPtr& clip) {
-    return clip ? clip->currentFrame() : 0;
+    return clip ? clip->frame() : 0;
 }
 
 bool framesMatch(const std::vector<stage::ClipPtr>& clips, const std::vector<int>& expected,
@@ -48,7 +48,7 @@ bool framesMatch(const std::vector<stage::ClipPtr>& clips, const std::vector<int
                                    std::to_string(expected[i]));
             return false;
         }
-        if (clips[i]->currentFrame() != expected[i]) return false;
+        if (clips[i]->frame() != expected[i]) return false;
     }
     return true;
 }
@@ -57,22 +57,22 @@ stage::Listener HandlerGuard::onClip(std::function<void(stage::Clip&)> fn) const
     std::weak_ptr<int> alive = alive_;
     return [alive, fn = std::move(fn)](stage::Event& e) {
         if (alive.expired()) return;
-        if (auto* clip = dynamic_cast<stage::Clip*>(e.currentTarget())) fn(*clip);
+        if (auto* clip = dynamic_cast<stage::Clip*>(e.currentNode())) fn(*clip);
     };
 }
 
-void ListenerSlot::listen(stage::DisplayObject* node, const std::string& type, const HandlerGuard& guard,
+void ListenerSlot::listen(stage::Node* node, const std::string& type, const HandlerGuard& guard,
                           std::function<void()> fn) {
     if (node == nullptr || active()) return;
     node_ = node;
     owned_ = node->weak_from_this();
     shared_ = !owned_.expired();
     auto id = std::make_shared<stage::ListenerId>(0);
-    id_ = node->addEventListener(type, [alive = guard.token(), fn = std::move(fn), id](stage::Event& e) {
+    id_ = node->listen(type, [alive = guard.token(), fn = std::move(fn), id](stage::Event& e) {
         if (!alive.expired()) {
             fn();
-        } else if (e.currentTarget() != nullptr) {
-            e.currentTarget()->removeEventListener(*id);
+        } else if (e.currentNode() != nullptr) {
+            e.currentNode()->unlisten(*id);
         }
     });
     *id = id_;
@@ -80,7 +80,7 @@ void ListenerSlot::listen(stage::DisplayObject* node, const std::string& type, c
 
 void ListenerSlot::stop() {
     if (!active()) return;
-    if (!shared_ || !owned_.expired()) node_->removeEventListener(id_);
+    if (!shared_ || !owned_.expired()) node_->unlisten(id_);
     node_ = nullptr;
     owned_.reset();
 }
@@ -88,7 +88,7 @@ void ListenerSlot::stop() {
 void onClickEach(const std::vector<stage::ClipPtr>& clips, const HandlerGuard& guard,
                  const std::function<void(stage::Clip&)>& fn) {
     for (const auto& clip : clips)
-        if (clip) clip->addEventListener(stage::events::kClick, guard.onClip(fn));
+        if (clip) clip->listen(stage::events::kClick, guard.onClip(fn));
 }
 
 }  // namespace tally::Vemora::Games

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "stage/Clip.h"
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 
 namespace tally::Vemora::Games {
 
@@ -19,11 +19,11 @@ namespace tally::Vemora::Games {
 // container, in index order. A child that is missing or not a clip leaves
 // a null entry (so indexes stay aligned) and one debug-log line naming
 // `owner`.
-std::vector<stage::ClipPtr> collectClips(stage::DisplayObject* container, const std::string& prefix,
-                                         int count, const char* owner, int first = 0);
+std::vector<stage::ClipPtr> collectClips(stage::Node* container, const std::string& prefix, int count,
+                                         const char* owner, int first = 0);
 // One named child that the content must provide; null and a debug-log line
 // when it is missing or not a clip.
-stage::ClipPtr namedClip(stage::DisplayObject* container, const std::string& name, const char* owner);
+stage::ClipPtr namedClip(stage::Node* container, const std::string& name, const char* owner);
 
 // The decimal index behind `prefix` in `name` ("btnP3", "btnP" -> 3); none
 // when the name does not start with the prefix or no number follows.
@@ -57,14 +57,14 @@ private:
 // next event (a template never reaches into a node it may outlive).
 class ListenerSlot {
 public:
-    void listen(stage::DisplayObject* node, const std::string& type, const HandlerGuard& guard,
+    void listen(stage::Node* node, const std::string& type, const HandlerGuard& guard,
                 std::function<void()> fn);
     void stop();
     bool active() const { return node_ != nullptr; }
 
 private:
-    stage::DisplayObject* node_ = nullptr;
-    std::weak_ptr<stage::DisplayObject> owned_;  // empty for a node no shared pointer holds (a stage)
+    stage::Node* node_ = nullptr;
+    std::weak_ptr<stage::Node> owned_;  // empty for a node no shared pointer holds (a stage)
     bool shared_ = false;
     stage::ListenerId id_ = 0;
 };

@@ -5,7 +5,7 @@
 namespace tally::Vemora::Games {
 
 void Click_PlaySd::Init(const std::string& name, int btnCount, const std::string& soundStem,
-                        stage::DisplayObject* container) {
+                        stage::Node* container) {
     btnName = name;
     sdName = soundStem;
     btns = collectClips(container, btnName, btnCount, "Click_PlaySd");

@@ -17,8 +17,7 @@ public:
 
     // Collects the buttons, attaches the click reaction, then restarts (which
     // stops the narration that plays, a title included).
-    void Init(const std::string& btnName, int btnCount, const std::string& soundStem,
-              stage::DisplayObject* container);
+    void Init(const std::string& btnName, int btnCount, const std::string& soundStem, stage::Node* container);
     // Stops the narration.
     void Restart();
 

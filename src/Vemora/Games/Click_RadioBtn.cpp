@@ -9,7 +9,7 @@ namespace tally::Vemora::Games {
 
 void Click_RadioBtn::Init(int btnCount, const std::string& name, int defaultFrame, int jumpFrame,
                           std::optional<std::vector<int>> answers, std::vector<std::vector<int>> groupList,
-                          stage::DisplayObject* container) {
+                          stage::Node* container) {
     btnName = name;
     btnDefaultFrame = defaultFrame;
     btnJumpFrame = jumpFrame;
@@ -38,7 +38,7 @@ void Click_RadioBtn::Select(stage::Clip& btn) {
             stage::debuglog::write("Click_RadioBtn: group names no button " + std::to_string(j));
             continue;
         }
-        btns[static_cast<std::size_t>(j)]->gotoAndStop(j == i ? btnJumpFrame : btnDefaultFrame);
+        btns[static_cast<std::size_t>(j)]->showFrame(j == i ? btnJumpFrame : btnDefaultFrame);
     }
 }
 

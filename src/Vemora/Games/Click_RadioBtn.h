@@ -21,7 +21,7 @@ public:
     // never checks. A button belongs to the first group that names it.
     void Init(int btnCount, const std::string& btnName, int defaultFrame, int jumpFrame,
               std::optional<std::vector<int>> answers, std::vector<std::vector<int>> groupList,
-              stage::DisplayObject* container);
+              stage::Node* container);
     // Every button to the default frame, stopped.
     void Restart();
     // Button i shows entry i of `ans` for every entry; "cheer" in the debug

@@ -3,7 +3,7 @@
 namespace tally::Vemora::Games {
 
 void Click_ShowMc::Init(const std::string& name, const std::string& mcName, int btnCount,
-                        stage::DisplayObject* container, bool visibleAfterRestart) {
+                        stage::Node* container, bool visibleAfterRestart) {
     btnName = name;
     defaultVisible = visibleAfterRestart;
     btns = collectClips(container, btnName, btnCount, "Click_ShowMc");

@@ -16,8 +16,8 @@ public:
 
     // Collects `btnName + i` and `mcName + i` for i below `btnCount`,
     // attaches the click reaction to each button, then restarts.
-    void Init(const std::string& btnName, const std::string& mcName, int btnCount,
-              stage::DisplayObject* container, bool visibleAfterRestart = false);
+    void Init(const std::string& btnName, const std::string& mcName, int btnCount, stage::Node* container,
+              bool visibleAfterRestart = false);
     // Every partner clip gets `defaultVisible`.
     void Restart();
 

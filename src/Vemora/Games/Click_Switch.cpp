@@ -5,7 +5,7 @@
 namespace tally::Vemora::Games {
 
 void Click_Switch::Init(int defaultFrame, int jumpFrame, std::vector<int> answers, int btnCount,
-                        stage::DisplayObject* container) {
+                        stage::Node* container) {
     btnDefaultFrame = defaultFrame;
     btnJumpFrame = jumpFrame;
     ans = std::move(answers);
@@ -21,7 +21,7 @@ void Click_Switch::Restart() {
 void Click_Switch::Flip(stage::Clip& btn) const {
     // Any frame other than the plain one (the marked one, or one a
     // controller set) goes back to plain.
-    btn.gotoAndStop(btn.currentFrame() == btnDefaultFrame ? btnJumpFrame : btnDefaultFrame);
+    btn.showFrame(btn.frame() == btnDefaultFrame ? btnJumpFrame : btnDefaultFrame);
 }
 
 bool Click_Switch::Check() const {

@@ -17,7 +17,7 @@ public:
     // Collects `btn0` ... `btn<btnCount - 1>` of the container, attaches the
     // click reaction to each, then restarts.
     void Init(int defaultFrame, int jumpFrame, std::vector<int> answers, int btnCount,
-              stage::DisplayObject* container);
+              stage::Node* container);
     // Every button to the default frame, stopped.
     void Restart();
     // Button i shows entry i of `ans`, for every entry.

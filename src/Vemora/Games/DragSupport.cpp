@@ -6,7 +6,7 @@
 
 namespace tally::Vemora::Games {
 
-stage::NodePtr namedChild(const stage::DisplayObject* parent, const std::string& name, const char* who) {
+stage::NodePtr namedChild(const stage::Node* parent, const std::string& name, const char* who) {
     stage::NodePtr child = parent ? parent->childByName(name) : nullptr;
     if (!child) {
         std::string where =
@@ -16,39 +16,39 @@ stage::NodePtr namedChild(const stage::DisplayObject* parent, const std::string&
     return child;
 }
 
-std::vector<stage::NodePtr> numberedChildren(const stage::DisplayObject* parent, const std::string& prefix,
-                                             int count, const char* who) {
+std::vector<stage::NodePtr> numberedChildren(const stage::Node* parent, const std::string& prefix, int count,
+                                             const char* who) {
     std::vector<stage::NodePtr> out;
     for (int i = 0; i < count; ++i) out.push_back(namedChild(parent, prefix + std::to_string(i), who));
     return out;
 }
 
-stage::TextField* textField(const stage::DisplayObject& clip) {
+stage::TextField* textField(const stage::Node& clip) {
     return dynamic_cast<stage::TextField*>(clip.childByName("txt").get());
 }
 
-std::string textOf(const stage::DisplayObject& clip) {
+std::string textOf(const stage::Node& clip) {
     const stage::TextField* t = textField(clip);
     return t ? t->text() : std::string();
 }
 
-void setTextOf(stage::DisplayObject& clip, const std::string& text) {
+void setTextOf(stage::Node& clip, const std::string& text) {
     if (stage::TextField* t = textField(clip)) t->setText(text);
 }
 
-bool boxHoldsPositionOf(const stage::DisplayObject& box, const stage::DisplayObject& clip) {
-    return box.hitTestPoint({clip.x(), clip.y()});
+bool boxHoldsPositionOf(const stage::Node& box, const stage::Node& clip) {
+    return box.containsPoint({clip.x(), clip.y()});
 }
 
-void storeHome(stage::DisplayObject& clip) {
+void storeHome(stage::Node& clip) {
     clip.fields().set(field::kPos, stage::Point{clip.x(), clip.y()});
 }
 
-stage::Point homeOf(const stage::DisplayObject& clip) {
+stage::Point homeOf(const stage::Node& clip) {
     return clip.fields().get<stage::Point>(field::kPos, stage::Point{clip.x(), clip.y()});
 }
 
-bool isAtHome(const stage::DisplayObject& clip) {
+bool isAtHome(const stage::Node& clip) {
     stage::Point home = homeOf(clip);
     return clip.x() == home.x && clip.y() == home.y;
 }
@@ -56,30 +56,30 @@ bool isAtHome(const stage::DisplayObject& clip) {
 void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function<void()> onRelease) {
     stage::Stage* st = node ? node->stage() : nullptr;
     if (st == nullptr) return;
-    st->startDrag(node, lockCenter);
+    st->beginDrag(node, lockCenter);
     // Heard on the stage, so a release over whatever lies above the dragged
     // clip ends the drag too (every pointer event bubbles up to the stage).
-    std::weak_ptr<stage::DisplayObject> weak = node;
-    st->addEventListener(
-        stage::events::kMouseUp,
+    std::weak_ptr<stage::Node> weak = node;
+    st->listen(
+        stage::events::kPointerUp,
         [st, weak, onRelease = std::move(onRelease)](stage::Event&) {
             stage::NodePtr dragged = weak.lock();
             if (!dragged) return;
-            if (st->dragged() == dragged.get()) st->stopDrag();
+            if (st->dragged() == dragged.get()) st->endDrag();
             if (onRelease) onRelease();
         },
         true);
 }
 
-std::vector<stage::NodePtr> draggableItems(const stage::DisplayObject* container, const std::string& prefix,
-                                           int count, const char* who, const HandlerLife& life,
+std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const std::string& prefix, int count,
+                                           const char* who, const HandlerLife& life,
                                            std::function<void(const stage::NodePtr&)> onRelease, bool raise) {
     std::vector<stage::NodePtr> items = numberedChildren(container, prefix, count, who);
     for (const auto& item : items) {
         if (!item) continue;
         storeHome(*item);
-        std::weak_ptr<stage::DisplayObject> weak = item;
-        item->addEventListener(stage::events::kMouseDown, life.guard([weak, onRelease, raise](stage::Event&) {
+        std::weak_ptr<stage::Node> weak = item;
+        item->listen(stage::events::kPointerDown, life.guard([weak, onRelease, raise](stage::Event&) {
             stage::NodePtr it = weak.lock();
             if (!it) return;
             if (raise) Common::getInstance().SetTop(it.get());
@@ -91,27 +91,24 @@ std::vector<stage::NodePtr> draggableItems(const stage::DisplayObject* container
     return items;
 }
 
-void wireRotateButton(const stage::DisplayObject& container, const HandlerLife& life,
-                      std::function<stage::DisplayObject*()> current, double step) {
+void wireRotateButton(const stage::Node& container, const HandlerLife& life,
+                      std::function<stage::Node*()> current, double step) {
     stage::NodePtr button = container.childByName("btnRotate");
     if (!button) return;
-    button->addEventListener(stage::events::kClick,
-                             life.guard([current = std::move(current), step](stage::Event&) {
-                                 if (stage::DisplayObject* clip = current())
-                                     clip->setRotation(clip->rotation() + step);
-                             }));
+    button->listen(stage::events::kClick, life.guard([current = std::move(current), step](stage::Event&) {
+        if (stage::Node* clip = current()) clip->setRotation(clip->rotation() + step);
+    }));
 }
 
 void showIf(const stage::NodePtr& node, bool show) {
     if (node) node->setVisible(show);
 }
 
-void wireMenuButton(const stage::DisplayObject* container, const HandlerLife& life,
-                    std::function<void()> toggle) {
+void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle) {
     stage::NodePtr button = container ? container->childByName("btnMenu") : nullptr;
     if (!button) return;
-    button->addEventListener(stage::events::kClick,
-                             life.guard([toggle = std::move(toggle)](stage::Event&) { toggle(); }));
+    button->listen(stage::events::kClick,
+                   life.guard([toggle = std::move(toggle)](stage::Event&) { toggle(); }));
 }
 
 }  // namespace tally::Vemora::Games

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "stage/DisplayObject.h"
 #include "stage/Leaves.h"
+#include "stage/Node.h"
 
 namespace tally::Vemora::Games {
 
@@ -45,27 +45,27 @@ private:
 
 // The named child of `parent`, or null with the line
 // "<who>: no child <name> in <parent>" in the debug log.
-stage::NodePtr namedChild(const stage::DisplayObject* parent, const std::string& name, const char* who);
+stage::NodePtr namedChild(const stage::Node* parent, const std::string& name, const char* who);
 // Children `prefix + 0` .. `prefix + (count - 1)`, in index order; missing
 // ones are null (and logged).
-std::vector<stage::NodePtr> numberedChildren(const stage::DisplayObject* parent, const std::string& prefix,
-                                             int count, const char* who);
+std::vector<stage::NodePtr> numberedChildren(const stage::Node* parent, const std::string& prefix, int count,
+                                             const char* who);
 
 // The clip's text child `txt`, or null.
-stage::TextField* textField(const stage::DisplayObject& clip);
-std::string textOf(const stage::DisplayObject& clip);
-void setTextOf(stage::DisplayObject& clip, const std::string& text);
+stage::TextField* textField(const stage::Node& clip);
+std::string textOf(const stage::Node& clip);
+void setTextOf(stage::Node& clip, const std::string& text);
 
 // The drop test of the drag templates: the clip's own x and y (in its
 // parent's coordinates) handed unconverted, as a screen point, to the box
 // test of `box`. Content places these templates at the screen's origin,
 // where both agree.
-bool boxHoldsPositionOf(const stage::DisplayObject& box, const stage::DisplayObject& clip);
+bool boxHoldsPositionOf(const stage::Node& box, const stage::Node& clip);
 
 // Stores the clip's present position in its field `pos`.
-void storeHome(stage::DisplayObject& clip);
-stage::Point homeOf(const stage::DisplayObject& clip);
-bool isAtHome(const stage::DisplayObject& clip);
+void storeHome(stage::Node& clip);
+stage::Point homeOf(const stage::Node& clip);
+bool isAtHome(const stage::Node& clip);
 
 // Starts a drag of `node` (registration point on the pointer when
 // `lockCenter`, else keeping the grab offset). The next release of the
@@ -77,21 +77,20 @@ void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function
 // (raising the item to the top of its parent when `raise`) starts a drag
 // that keeps the grab offset, and the release hands the item to
 // `onRelease`. The handlers fall silent with `life`.
-std::vector<stage::NodePtr> draggableItems(const stage::DisplayObject* container, const std::string& prefix,
-                                           int count, const char* who, const HandlerLife& life,
+std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const std::string& prefix, int count,
+                                           const char* who, const HandlerLife& life,
                                            std::function<void(const stage::NodePtr&)> onRelease,
                                            bool raise = false);
 
 // Wires the container's optional `btnRotate`: each click turns the clip
 // that `current` gives (if any) by `step` degrees.
-void wireRotateButton(const stage::DisplayObject& container, const HandlerLife& life,
-                      std::function<stage::DisplayObject*()> current, double step);
+void wireRotateButton(const stage::Node& container, const HandlerLife& life,
+                      std::function<stage::Node*()> current, double step);
 
 // Shows or hides the node, if there is one.
 void showIf(const stage::NodePtr& node, bool show);
 
 // Wires the container's optional `btnMenu`: each click calls `toggle`.
-void wireMenuButton(const stage::DisplayObject* container, const HandlerLife& life,
-                    std::function<void()> toggle);
+void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle);
 
 }  // namespace tally::Vemora::Games

@@ -9,7 +9,7 @@ constexpr const char* kWho = "Drag_Classify";
 }
 
 void Drag_Classify::InitGame(const std::string& btnName, const std::string& areaName, int areaCount,
-                             const std::vector<int>& ans, stage::DisplayObject* container, bool isAutoPos,
+                             const std::vector<int>& ans, stage::Node* container, bool isAutoPos,
                              double rotateTri) {
     life_.renew();
     ans_ = ans;

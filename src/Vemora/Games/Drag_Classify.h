@@ -21,7 +21,7 @@ public:
     // `ans[i]`: the group area of item i, or below 0 for an item that may lie
     // anywhere. `rotateTri`: degrees per click of `btnRotate`.
     void InitGame(const std::string& btnName, const std::string& areaName, int areaCount,
-                  const std::vector<int>& ans, stage::DisplayObject* container, bool isAutoPos = false,
+                  const std::vector<int>& ans, stage::Node* container, bool isAutoPos = false,
                   double rotateTri = -1);
     // Logs "restart"; every item home, at scale 1 and rotation 0.
     void Restart();

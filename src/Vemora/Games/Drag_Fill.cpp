@@ -10,7 +10,7 @@ constexpr const char* kWho = "Drag_Fill";
 }
 
 void Drag_Fill::Init(const std::string& btnName, const std::string& areaName, const std::vector<int>& ans,
-                     stage::DisplayObject* container) {
+                     stage::Node* container) {
     life_.renew();
     ans_ = ans;
     int count = static_cast<int>(ans_.size());
@@ -20,7 +20,7 @@ void Drag_Fill::Init(const std::string& btnName, const std::string& areaName, co
     Restart();
 }
 
-void Drag_Fill::drop(stage::DisplayObject& item) {
+void Drag_Fill::drop(stage::Node& item) {
     for (const auto& area : areas_) {
         if (area && boxHoldsPositionOf(*area, item)) {
             item.setPosition(area->x(), area->y());

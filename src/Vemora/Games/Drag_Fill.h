@@ -20,14 +20,14 @@ public:
     // `ans[i]`: index of the item that belongs on place i, or below 0 for a
     // place that the check skips. As many items and places as answers.
     void Init(const std::string& btnName, const std::string& areaName, const std::vector<int>& ans,
-              stage::DisplayObject* container);
+              stage::Node* container);
     void Restart();
     bool Check();
 
     const std::vector<stage::NodePtr>& Btns() const { return btns_; }
 
 private:
-    void drop(stage::DisplayObject& item);
+    void drop(stage::Node& item);
 
     HandlerLife life_;
     std::vector<stage::NodePtr> btns_;

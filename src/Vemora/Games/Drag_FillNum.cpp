@@ -17,8 +17,8 @@ double rotationOf(const stage::Matrix& m) {
 }  // namespace
 
 void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
-                        const std::vector<int>& btnNums, const std::vector<int>& ans,
-                        stage::DisplayObject* container, bool isTransform) {
+                        const std::vector<int>& btnNums, const std::vector<int>& ans, stage::Node* container,
+                        bool isTransform) {
     life_.renew();
     ans_ = ans;
     isTransform_ = isTransform;
@@ -33,7 +33,7 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
     Restart();
 }
 
-void Drag_FillNum::drop(stage::DisplayObject& tile) {
+void Drag_FillNum::drop(stage::Node& tile) {
     for (const auto& area : areas_) {
         if (!area || !boxHoldsPositionOf(*area, tile)) continue;
         tile.setPosition(area->x(), area->y());

@@ -24,7 +24,7 @@ public:
     // on a slot takes the slot's whole transform, and a restart gives the
     // tiles back their home transforms. Ends with `Restart`.
     void Init(const std::string& btnName, const std::string& areaName, const std::vector<int>& btnNums,
-              const std::vector<int>& ans, stage::DisplayObject* container, bool isTransform = false);
+              const std::vector<int>& ans, stage::Node* container, bool isTransform = false);
     // Every tile back home. The slots keep their texts.
     void Restart();
     // Against the set-up answers, or against `answers`.
@@ -35,7 +35,7 @@ public:
     const std::vector<stage::NodePtr>& Btns() const { return btns_; }
 
 private:
-    void drop(stage::DisplayObject& tile);
+    void drop(stage::Node& tile);
 
     HandlerLife life_;
     std::vector<stage::NodePtr> btns_;

@@ -10,8 +10,8 @@ constexpr const char* kWho = "Drag_Free_Copy";
 }
 
 void Drag_Free_Copy::InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
-                              stage::DisplayObject* container, const std::vector<double>& scales,
-                              double rotateTri, const std::vector<std::string>& btnTxts, bool isSetTop) {
+                              stage::Node* container, const std::vector<double>& scales, double rotateTri,
+                              const std::vector<std::string>& btnTxts, bool isSetTop) {
     life_.renew();
     limits_ = limits;
     perRotateValue_ = rotateTri;
@@ -24,7 +24,7 @@ void Drag_Free_Copy::InitGame(int btnCount, const std::string& btnName, const st
     btns_ = numberedChildren(palette_ == Palette::InPanel ? panel.get() : container, btnName, btnCount, kWho);
     counts_.assign(btns_.size(), 0);
     for (std::size_t i = 0; i < btns_.size(); ++i) {
-        stage::DisplayObject* button = btns_[i].get();
+        stage::Node* button = btns_[i].get();
         if (!button) continue;
         storeHome(*button);
         auto& f = button->fields();
@@ -35,8 +35,8 @@ void Drag_Free_Copy::InitGame(int btnCount, const std::string& btnName, const st
             setTextOf(*button, btnTxts[i]);
             f.set(field::kScaleValue, textScale);
         }
-        button->addEventListener(stage::events::kMouseDown,
-                                 life_.guard([this, i](stage::Event&) { pressPalette(i); }));
+        button->listen(stage::events::kPointerDown,
+                       life_.guard([this, i](stage::Event&) { pressPalette(i); }));
     }
     if (container)
         wireRotateButton(
@@ -47,7 +47,7 @@ void Drag_Free_Copy::InitGame(int btnCount, const std::string& btnName, const st
 void Drag_Free_Copy::pressPalette(std::size_t i) {
     int limit = i < limits_.size() ? limits_[i] : 0;
     if (counts_[i] >= limit || !host_) return;
-    stage::DisplayObject& button = *btns_[i];
+    stage::Node& button = *btns_[i];
     stage::NodePtr copy = Common::getInstance().CopyItem(&button, "", host_.get());
     if (!copy) {
         stage::debuglog::write(std::string(kWho) + ": " + button.name() + " was made by no symbol");
@@ -68,8 +68,8 @@ void Drag_Free_Copy::pressPalette(std::size_t i) {
     // The press on the palette button becomes the drag of the new copy.
     dragCopy(copy, true);
     if (textField(button)) setTextOf(*copy, textOf(button));
-    std::weak_ptr<stage::DisplayObject> weak = copy;
-    copy->addEventListener(stage::events::kMouseDown, life_.guard([this, weak](stage::Event&) {
+    std::weak_ptr<stage::Node> weak = copy;
+    copy->listen(stage::events::kPointerDown, life_.guard([this, weak](stage::Event&) {
         stage::NodePtr c = weak.lock();
         if (!c) return;
         if (isSetTop_) Common::getInstance().SetTop(c.get());
@@ -78,7 +78,7 @@ void Drag_Free_Copy::pressPalette(std::size_t i) {
 }
 
 void Drag_Free_Copy::dragCopy(const stage::NodePtr& copy, bool centred) {
-    std::weak_ptr<stage::DisplayObject> weak = copy;
+    std::weak_ptr<stage::Node> weak = copy;
     dragUntilRelease(copy, centred, life_.guard([this, weak] {
         // A copy that a restart took away meanwhile is not kept.
         if (stage::NodePtr c = weak.lock(); c && c->parent() == host_.get()) crtBtn_ = c;
@@ -89,7 +89,7 @@ void Drag_Free_Copy::Restart() {
     stage::debuglog::write("restart Drag_Free_Copy");
     crtBtn_.reset();
     for (std::size_t i = 0; i < btns_.size(); ++i) {
-        stage::DisplayObject* button = btns_[i].get();
+        stage::Node* button = btns_[i].get();
         counts_[i] = 0;
         if (!button) continue;
         const auto& f = button->fields();

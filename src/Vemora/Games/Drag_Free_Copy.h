@@ -24,8 +24,8 @@ public:
     // from the others (default 1 and 1). `btnTxts[i]` goes into button i's
     // `txt`. `isSetTop`: a pressed copy is raised to the top of `host`.
     void InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
-                  stage::DisplayObject* container, const std::vector<double>& scales = {},
-                  double rotateTri = -1, const std::vector<std::string>& btnTxts = {}, bool isSetTop = false);
+                  stage::Node* container, const std::vector<double>& scales = {}, double rotateTri = -1,
+                  const std::vector<std::string>& btnTxts = {}, bool isSetTop = false);
     // Logs "restart Drag_Free_Copy"; every palette button back at its set-up
     // scale, home, unturned, shown and available; `host` emptied.
     void Restart();

@@ -3,7 +3,7 @@
 namespace tally::Vemora::Games {
 
 void Drag_Free_Copy_Tanmi2::InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
-                                     stage::DisplayObject* container, const std::vector<double>& scales,
+                                     stage::Node* container, const std::vector<double>& scales,
                                      double rotateTri, const std::vector<std::string>& btnTxts, bool isSetTop,
                                      bool isWithPen) {
     life_.renew();

@@ -21,8 +21,8 @@ public:
 
     // The first eight as `Drag_Free_Copy::InitGame`.
     void InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
-                  stage::DisplayObject* container, const std::vector<double>& scales = {},
-                  double rotateTri = -1, const std::vector<std::string>& btnTxts = {}, bool isSetTop = false,
+                  stage::Node* container, const std::vector<double>& scales = {}, double rotateTri = -1,
+                  const std::vector<std::string>& btnTxts = {}, bool isSetTop = false,
                   bool isWithPen = false);
     void Restart();
     // Opens (true) or closes the menu.

@@ -7,7 +7,7 @@
 namespace tally::Vemora::Games {
 
 void Drag_Free_Copy_Tanmi3::InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
-                                     stage::DisplayObject* container, const std::vector<double>& scales,
+                                     stage::Node* container, const std::vector<double>& scales,
                                      double rotateTri, const std::vector<std::string>& btnTxts,
                                      bool isSetTop) {
     life_.renew();
@@ -19,10 +19,9 @@ void Drag_Free_Copy_Tanmi3::InitGame(int btnCount, const std::string& btnName, c
         if (menu_) ShowMenu(!menu_->visible());
     });
     if (stage::NodePtr bg = panel_ ? namedChild(panel_.get(), "bg", "Drag_Free_Copy_Tanmi3") : nullptr) {
-        bg->addEventListener(stage::events::kMouseDown,
-                             life_.guard([this](stage::Event&) { startScroll(); }));
-        bg->addEventListener(stage::events::kRollOut, life_.guard([this](stage::Event&) { stopScroll(); }));
-        bg->addEventListener(stage::events::kMouseUp, life_.guard([this](stage::Event&) { stopScroll(); }));
+        bg->listen(stage::events::kPointerDown, life_.guard([this](stage::Event&) { startScroll(); }));
+        bg->listen(stage::events::kPointerLeave, life_.guard([this](stage::Event&) { stopScroll(); }));
+        bg->listen(stage::events::kPointerUp, life_.guard([this](stage::Event&) { stopScroll(); }));
     }
     Restart();
 }
@@ -30,7 +29,7 @@ void Drag_Free_Copy_Tanmi3::InitGame(int btnCount, const std::string& btnName, c
 void Drag_Free_Copy_Tanmi3::startScroll() {
     stage::Stage* st = panel_->stage();
     if (!st || !cover_) return;
-    const stage::DisplayObject* space = panel_->parent();
+    const stage::Node* space = panel_->parent();
     double coverHeight = cover_->bounds(cover_->parent()).height;
     double panelHeight = panel_->bounds(space).height;
     double top = coverHeight - panelHeight;
@@ -38,12 +37,12 @@ void Drag_Free_Copy_Tanmi3::startScroll() {
     // panel no taller than the cover has nothing to scroll and stays put.
     stage::Rect range{panel_->x(), top, 1, std::fabs(top)};
     if (top >= 0) range = {panel_->x(), panel_->y(), 1, 0};
-    st->startDrag(panel_, false, range);
+    st->beginDrag(panel_, false, range);
 }
 
 void Drag_Free_Copy_Tanmi3::stopScroll() {
     stage::Stage* st = panel_->stage();
-    if (st && st->dragged() == panel_.get()) st->stopDrag();
+    if (st && st->dragged() == panel_.get()) st->endDrag();
 }
 
 void Drag_Free_Copy_Tanmi3::Restart() {

@@ -20,8 +20,8 @@ public:
     Drag_Free_Copy_Tanmi3& operator=(const Drag_Free_Copy_Tanmi3&) = delete;
 
     void InitGame(int btnCount, const std::string& btnName, const std::vector<int>& limits,
-                  stage::DisplayObject* container, const std::vector<double>& scales = {},
-                  double rotateTri = -1, const std::vector<std::string>& btnTxts = {}, bool isSetTop = false);
+                  stage::Node* container, const std::vector<double>& scales = {}, double rotateTri = -1,
+                  const std::vector<std::string>& btnTxts = {}, bool isSetTop = false);
     // The inner restart, then the menu closes; the scroll stays where it is.
     void Restart();
     void ShowMenu(bool show);

@@ -8,13 +8,13 @@ namespace tally::Vemora::Games {
 
 // --- Drag_Free_NoCopy ---
 
-void Drag_Free_NoCopy::InitGame(int btnCount, const std::string& btnName, stage::DisplayObject* container,
+void Drag_Free_NoCopy::InitGame(int btnCount, const std::string& btnName, stage::Node* container,
                                 const std::vector<double>& scales, double rotateTri) {
     setUp(btnCount, btnName, container, scales, rotateTri);
     Restart();
 }
 
-void Drag_Free_NoCopy::setUp(int btnCount, const std::string& btnName, stage::DisplayObject* container,
+void Drag_Free_NoCopy::setUp(int btnCount, const std::string& btnName, stage::Node* container,
                              const std::vector<double>& scales, double rotateTri) {
     life_.renew();
     scales_ = scales;
@@ -48,7 +48,7 @@ void Drag_Free_NoCopy::Restart() {
 // --- Drag_Free_NoCopy_PinBan ---
 
 void Drag_Free_NoCopy_PinBan::InitGame(int btnCount, const std::string& btnName, int areaCount,
-                                       stage::DisplayObject* container, const std::vector<double>& scales,
+                                       stage::Node* container, const std::vector<double>& scales,
                                        double rotateTri, bool isClose) {
     isClose_ = isClose;
     setUp(btnCount, btnName, container, scales, rotateTri);
@@ -56,10 +56,10 @@ void Drag_Free_NoCopy_PinBan::InitGame(int btnCount, const std::string& btnName,
     Restart();
 }
 
-void Drag_Free_NoCopy_PinBan::dropped(stage::DisplayObject& item) {
+void Drag_Free_NoCopy_PinBan::dropped(stage::Node& item) {
     if (!isClose_ || !item.stage()) return;
     stage::NodePtr target = item.stage()->dropTarget();
-    stage::DisplayObject* place = target ? target->parent() : nullptr;
+    stage::Node* place = target ? target->parent() : nullptr;
     if (place && place->name().find("area") != std::string::npos) item.setPosition(place->x(), place->y());
 }
 

@@ -23,7 +23,7 @@ public:
 
     // `scales`: when given, its first entry is every item's scale after a
     // restart. `rotateTri`: degrees per click of `btnRotate`.
-    void InitGame(int btnCount, const std::string& btnName, stage::DisplayObject* container,
+    void InitGame(int btnCount, const std::string& btnName, stage::Node* container,
                   const std::vector<double>& scales = {}, double rotateTri = -1);
     // Logs "restart Drag_Free_Copy"; every item home, unturned.
     void Restart();
@@ -33,10 +33,10 @@ public:
 
 protected:
     // Everything of `InitGame` but the closing restart.
-    void setUp(int btnCount, const std::string& btnName, stage::DisplayObject* container,
+    void setUp(int btnCount, const std::string& btnName, stage::Node* container,
                const std::vector<double>& scales, double rotateTri);
     // What a release does besides remembering the item; nothing here.
-    virtual void dropped(stage::DisplayObject& /*item*/) {}
+    virtual void dropped(stage::Node& /*item*/) {}
 
     HandlerLife life_;
 
@@ -51,13 +51,13 @@ class Drag_Free_NoCopy_PinBan : public Drag_Free_NoCopy {
 public:
     // `areaCount` board places `area0..` are kept; the snap looks at the
     // drop target alone. `isClose`: whether pieces snap at all.
-    void InitGame(int btnCount, const std::string& btnName, int areaCount, stage::DisplayObject* container,
+    void InitGame(int btnCount, const std::string& btnName, int areaCount, stage::Node* container,
                   const std::vector<double>& scales = {}, double rotateTri = -1, bool isClose = true);
 
     const std::vector<stage::NodePtr>& Areas() const { return areas_; }
 
 protected:
-    void dropped(stage::DisplayObject& item) override;
+    void dropped(stage::Node& item) override;
 
 private:
     std::vector<stage::NodePtr> areas_;

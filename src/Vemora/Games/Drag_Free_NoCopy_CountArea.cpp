@@ -17,7 +17,7 @@ std::string joined(const std::vector<int>& values) {
 
 void Drag_Free_NoCopy_CountArea::InitGame(const std::string& btnName, const std::string& areaName,
                                           int btnCount, int areaCount, const std::vector<int>& ans,
-                                          stage::DisplayObject* container) {
+                                          stage::Node* container) {
     life_.renew();
     ans_ = ans;
     btns_ = draggableItems(container, btnName, btnCount, "Drag_Free_NoCopy_CountArea", life_,

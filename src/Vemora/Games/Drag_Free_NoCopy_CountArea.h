@@ -18,7 +18,7 @@ public:
 
     // `ans[i]`: how many items area i must hold.
     void InitGame(const std::string& btnName, const std::string& areaName, int btnCount, int areaCount,
-                  const std::vector<int>& ans, stage::DisplayObject* container);
+                  const std::vector<int>& ans, stage::Node* container);
     // Logs "restart"; every item home.
     void Restart();
     // Logs the counts and the answers ("6,4,2 6,4,2").

@@ -5,11 +5,10 @@
 
 namespace tally::Vemora::Games {
 
-void DrawLine::InitLine(double thickness, std::uint32_t color, stage::DisplayObject* lineContainer) {
+void DrawLine::InitLine(double thickness, std::uint32_t color, stage::Node* lineContainer) {
     lineThickness = thickness;
     lineColor = color;
-    container =
-        lineContainer != nullptr ? lineContainer->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    container = lineContainer != nullptr ? lineContainer->weak_from_this() : std::weak_ptr<stage::Node>();
     tempLines.clear();
     initialised_ = true;
 }
@@ -28,7 +27,7 @@ void DrawLine::StartDraw() {
         x0 = mouseX = p.x;
         y0 = mouseY = p.y;
         stage_ = st;
-        moves_.listen(st, stage::events::kMouseMove, guard_, [this] { Follow(); });
+        moves_.listen(st, stage::events::kPointerMove, guard_, [this] { Follow(); });
     }
     tempLines.push_back(line);
 }
@@ -38,9 +37,9 @@ void DrawLine::Follow() {
     stage::Point p = stage_->pointerPosition();
     mouseX = p.x;
     mouseY = p.y;
-    stage::Graphics& g = line->graphics();
+    stage::Strokes& g = line->strokes();
     g.clear();
-    g.lineStyle(lineThickness, lineColor, 1);
+    g.setLineStyle(lineThickness, lineColor, 1);
     g.moveTo(x0, y0);
     g.lineTo(mouseX, mouseY);
 }
@@ -60,7 +59,7 @@ void DrawLine::ClearLines() {
     }
 }
 
-void DrawLine::DelLine(stage::DisplayObject* node) {
+void DrawLine::DelLine(stage::Node* node) {
     auto box = container.lock();
     if (node != nullptr && box && node->parent() == box.get()) box->removeChild(node);
 }

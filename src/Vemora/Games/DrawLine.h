@@ -20,7 +20,7 @@ public:
 
     // Keeps the style and the container and starts a new, empty list of
     // lines (the old list's lines are left where they are).
-    void InitLine(double thickness, std::uint32_t color, stage::DisplayObject* lineContainer);
+    void InitLine(double thickness, std::uint32_t color, stage::Node* lineContainer);
     // A new line on top of the container, starting at the pointer, which it
     // follows from now on (pointer moves anywhere on the screen).
     void StartDraw();
@@ -31,11 +31,11 @@ public:
     void ClearLines();
     std::shared_ptr<stage::DrawingNode> GetCrtLine() const { return line; }
     // Removes the line from the container if it is a child of it.
-    void DelLine(stage::DisplayObject* node);
+    void DelLine(stage::Node* node);
     // Removes the last listed line and drops it from the list.
     void ClearLastLine();
 
-    std::weak_ptr<stage::DisplayObject> container;
+    std::weak_ptr<stage::Node> container;
     double lineThickness = 0;
     std::uint32_t lineColor = 0;
     double x0 = 0, y0 = 0;

@@ -18,7 +18,7 @@ constexpr const char* kOwner = "DrawingBoard";
 constexpr int kRunLength = 64;
 }  // namespace
 
-void DrawingBoard::InitDrawWithTools(stage::DisplayObject* container, int boardIndex, int defaultColorIndex) {
+void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int defaultColorIndex) {
     if (container == nullptr) {
         stage::debuglog::write("DrawingBoard: no container");
         return;
@@ -36,20 +36,20 @@ void DrawingBoard::InitDrawWithTools(stage::DisplayObject* container, int boardI
     strokes_->setName("strokes");
     if (mcBoard_) area_->addChild(mcBoard_);
     area_->addChild(strokes_);
-    const int top = container->numChildren();
-    container->addChildAt(area_, boardIndex < 0 ? top : std::min(boardIndex, top));
+    const int top = container->childCount();
+    container->insertChild(area_, boardIndex < 0 ? top : std::min(boardIndex, top));
 
     // The pen is a picture of the pointer: pointer events pass through it
     // to the board and the buttons under it.
     if (mcPen_) Common::getInstance().SetMcEnable(mcPen_.get(), false);
 
-    container->addEventListener(stage::events::kEnterFrame, [alive = guard_.token(), this](stage::Event&) {
+    container->listen(stage::events::kFrameTick, [alive = guard_.token(), this](stage::Event&) {
         if (!alive.expired()) PenTick();
     });
-    container->addEventListener(stage::events::kMouseDown, [alive = guard_.token(), this](stage::Event&) {
+    container->listen(stage::events::kPointerDown, [alive = guard_.token(), this](stage::Event&) {
         if (!alive.expired()) StartStroke();
     });
-    container->addEventListener(stage::events::kMouseUp, [alive = guard_.token(), this](stage::Event&) {
+    container->listen(stage::events::kPointerUp, [alive = guard_.token(), this](stage::Event&) {
         if (!alive.expired()) StopStroke();
     });
 
@@ -57,7 +57,7 @@ void DrawingBoard::InitDrawWithTools(stage::DisplayObject* container, int boardI
     btnThickArray = collectClips(region_.get(), "btnL", static_cast<int>(thickArray.size()), kOwner, 1);
     for (std::size_t k = 0; k < btnThickArray.size(); ++k) {
         if (!btnThickArray[k]) continue;
-        btnThickArray[k]->gotoAndStop(1);
+        btnThickArray[k]->showFrame(1);
         btnThickArray[k]->fields().set("belong", static_cast<int>(k));
     }
     onClickEach(btnThickArray, guard_, [this](stage::Clip& btn) {
@@ -78,7 +78,7 @@ void DrawingBoard::InitDrawWithTools(stage::DisplayObject* container, int boardI
 void DrawingBoard::ShowSize() {
     crtSize = thickArray[static_cast<std::size_t>(selectedThick)];
     for (std::size_t k = 0; k < btnThickArray.size(); ++k)
-        if (btnThickArray[k]) btnThickArray[k]->gotoAndStop(static_cast<int>(k) == selectedThick ? 2 : 1);
+        if (btnThickArray[k]) btnThickArray[k]->showFrame(static_cast<int>(k) == selectedThick ? 2 : 1);
 }
 
 void DrawingBoard::ChooseColor(int index) {
@@ -88,15 +88,15 @@ void DrawingBoard::ChooseColor(int index) {
     }
     selectedColor = index;
     crtColor = colorArray[static_cast<std::size_t>(index)];
-    if (mcPen_) mcPen_->gotoAndStop(index + 2);
+    if (mcPen_) mcPen_->showFrame(index + 2);
     for (std::size_t k = 0; k < btnColorArray.size(); ++k)
-        if (btnColorArray[k]) btnColorArray[k]->gotoAndStop(static_cast<int>(k) == index ? 2 : 1);
+        if (btnColorArray[k]) btnColorArray[k]->showFrame(static_cast<int>(k) == index ? 2 : 1);
 }
 
 void DrawingBoard::Restart() {
     if (!strokes_) return;
     ClearBoard();
-    if (mcPen_) mcPen_->gotoAndStop(1);
+    if (mcPen_) mcPen_->showFrame(1);
     if (defaultColor >= 0 && defaultColor < static_cast<int>(colorArray.size())) {
         ChooseColor(defaultColor);
     } else {
@@ -107,7 +107,7 @@ void DrawingBoard::Restart() {
 
 void DrawingBoard::ClearBoard() {
     if (!strokes_) return;
-    stage::Graphics& g = strokes_->graphics();
+    stage::Strokes& g = strokes_->strokes();
     g.clear();
     styled_ = false;
     segmentDrawn_ = false;
@@ -121,7 +121,7 @@ void DrawingBoard::MouseVisible(bool show) {
     auto box = container_.lock();
     if (!box) return;
     stage::Event e(show ? "ShowMouse" : "HideMouse", true);
-    box->dispatchEvent(e);
+    box->dispatch(e);
 }
 
 void DrawingBoard::UnableDraw() {
@@ -133,7 +133,7 @@ void DrawingBoard::UnableDraw() {
 bool DrawingBoard::OnDrawingArea(stage::Point p) const {
     // The board picture first: most points on the area are on it, and it
     // costs the same whatever has been drawn.
-    return (mcBoard_ && mcBoard_->hitTestPoint(p, true)) || strokes_->hitTestPoint(p, true);
+    return (mcBoard_ && mcBoard_->containsPoint(p, true)) || strokes_->containsPoint(p, true);
 }
 
 void DrawingBoard::PenTick() {
@@ -150,18 +150,18 @@ void DrawingBoard::PenTick() {
         Common::getInstance().SetTop(mcPen_.get());
     }
     bool offBoard = !OnDrawingArea(p) ||
-                    (mcColorBoard_ && mcColorBoard_->visible() && mcColorBoard_->hitTestPoint(p, true));
+                    (mcColorBoard_ && mcColorBoard_->visible() && mcColorBoard_->containsPoint(p, true));
     if (mcPen_) mcPen_->setVisible(!offBoard);
     MouseVisible(offBoard);
     if (offBoard) StopStroke();
 }
 
 void DrawingBoard::StartStroke() {
-    if (!mcBoard_ || !mcBoard_->hitTestPoint({mouseX, mouseY}, true)) return;
-    strokes_->graphics().moveTo(mouseX, mouseY);
+    if (!mcBoard_ || !mcBoard_->containsPoint({mouseX, mouseY}, true)) return;
+    strokes_->strokes().moveTo(mouseX, mouseY);
     segmentDrawn_ = false;
     runSegments_ = 0;
-    growth_.listen(area_.get(), stage::events::kMouseMove, guard_, [this] { GrowStroke(); });
+    growth_.listen(area_.get(), stage::events::kPointerMove, guard_, [this] { GrowStroke(); });
 }
 
 void DrawingBoard::GrowStroke() {
@@ -170,11 +170,11 @@ void DrawingBoard::GrowStroke() {
     const stage::Point p{mouseX, mouseY};
     const bool sameStyle = styled_ && crtSize == lastSize_ && crtColor == lastColor_;
     if (segmentDrawn_ && sameStyle && p == lastPoint_) return;
-    stage::Graphics& g = strokes_->graphics();
+    stage::Strokes& g = strokes_->strokes();
     // Setting the style in force again changes nothing drawn; it is set
     // when it changes, and every kRunLength segments.
     if (!sameStyle || runSegments_ >= kRunLength) {
-        g.lineStyle(crtSize, crtColor, 1);
+        g.setLineStyle(crtSize, crtColor, 1);
         styled_ = true;
         lastSize_ = crtSize;
         lastColor_ = crtColor;

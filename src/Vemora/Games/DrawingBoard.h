@@ -29,7 +29,7 @@ public:
     // child position `boardIndex` of the container (negative: on top),
     // wires the pen, the sizes and the palette, then restarts.
     // `defaultColorIndex` -1 means black until a colour is chosen.
-    void InitDrawWithTools(stage::DisplayObject* container, int boardIndex = 1, int defaultColorIndex = -1);
+    void InitDrawWithTools(stage::Node* container, int boardIndex = 1, int defaultColorIndex = -1);
     // Clears the strokes, the pen to frame 1, and the default colour chosen.
     void Restart();
     // Clears the strokes; nothing else changes.
@@ -40,7 +40,7 @@ public:
     void UnableDraw();
 
     const std::shared_ptr<stage::DrawingNode>& strokes() const { return strokes_; }
-    const std::shared_ptr<stage::DisplayObject>& drawingArea() const { return area_; }
+    const std::shared_ptr<stage::Node>& drawingArea() const { return area_; }
     bool drawing() const { return growth_.active(); }
 
     int selectedThick = 0;
@@ -61,9 +61,9 @@ private:
     void ChooseColor(int index);
     bool OnDrawingArea(stage::Point p) const;
 
-    std::weak_ptr<stage::DisplayObject> container_;  // the controller owns this board
+    std::weak_ptr<stage::Node> container_;  // the controller owns this board
     stage::ClipPtr mcBoard_, mcColorBoard_, region_, mcPen_;
-    std::shared_ptr<stage::DisplayObject> area_;
+    std::shared_ptr<stage::Node> area_;
     std::shared_ptr<stage::DrawingNode> strokes_;
     ListenerSlot growth_;
     // What the stroke node holds: whether a style is set since the last

@@ -11,19 +11,18 @@ constexpr std::uint32_t kSegmentColor = 0xFF0000;
 
 }  // namespace
 
-void Link_Points_Click::InitGame(const std::string& name, int count, stage::DisplayObject* pointContainer) {
+void Link_Points_Click::InitGame(const std::string& name, int count, stage::Node* pointContainer) {
     btnName = name;
     btnCount = count;
     if (pointContainer != nullptr) container_ = pointContainer->weak_from_this();
     host_ = namedClip(pointContainer, "host", "Link_Points_Click");
     mcLight_ = namedClip(pointContainer, "mcLight", "Link_Points_Click");
-    if (mcLight_) mcLight_->gotoAndPlay(2);
+    if (mcLight_) mcLight_->playFrom(2);
     btns = collectClips(pointContainer, btnName, btnCount, "Link_Points_Click", 1);
     for (std::size_t k = 0; k < btns.size(); ++k)
         if (btns[k])
-            btns[k]->addEventListener(stage::events::kClick, guard_.onClip([this, k](stage::Clip&) {
-                Clicked(static_cast<int>(k));
-            }));
+            btns[k]->listen(stage::events::kClick,
+                            guard_.onClip([this, k](stage::Clip&) { Clicked(static_cast<int>(k)); }));
     Restart();
 }
 
@@ -38,7 +37,7 @@ void Link_Points_Click::Restart() {
 
 void Link_Points_Click::Clicked(int k) {
     if (k == 0) {
-        if (mcLight_) mcLight_->gotoAndStop(1);
+        if (mcLight_) mcLight_->showFrame(1);
         StartSegment();
         return;
     }
@@ -64,16 +63,16 @@ void Link_Points_Click::StartSegment() {
     Common::getInstance().SetMcEnable(line.get(), false);
     host_->addChild(line);
     tempLineArray.push_back(line);
-    moves_.listen(box.get(), stage::events::kMouseMove, guard_, [this] { Follow(); });
+    moves_.listen(box.get(), stage::events::kPointerMove, guard_, [this] { Follow(); });
 }
 
 void Link_Points_Click::Follow() {
     auto box = container_.lock();
     if (!line || !box) return;
     stage::Point p = box->pointer();
-    stage::Graphics& g = line->graphics();
+    stage::Strokes& g = line->strokes();
     g.clear();
-    g.lineStyle(kSegmentThickness, kSegmentColor, 1);
+    g.setLineStyle(kSegmentThickness, kSegmentColor, 1);
     g.moveTo(x0, y0);
     g.lineTo(p.x, p.y);
 }

@@ -22,7 +22,7 @@ public:
 
     // Sets `mcLight` playing from frame 2, collects `name + 1` ...
     // `name + count`, attaches the click reaction, then restarts.
-    void InitGame(const std::string& name, int count, stage::DisplayObject* pointContainer);
+    void InitGame(const std::string& name, int count, stage::Node* pointContainer);
     // Every point takes the mouse again, the next point is the second one,
     // every segment leaves `host`, and no segment follows the pointer.
     void Restart();
@@ -39,7 +39,7 @@ private:
     void Clicked(int k);
     void StartSegment();
     void Follow();
-    std::weak_ptr<stage::DisplayObject> container_;  // the controller owns this template
+    std::weak_ptr<stage::Node> container_;  // the controller owns this template
     stage::ClipPtr host_;
     stage::ClipPtr mcLight_;
     ListenerSlot moves_;

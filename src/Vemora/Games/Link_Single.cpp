@@ -9,18 +9,16 @@ namespace {
 constexpr double kLineThickness = 3;
 constexpr std::uint32_t kLineColor = 0xFF0000;
 
-void setNone(stage::DisplayObject& item, const char* field) {
+void setNone(stage::Node& item, const char* field) {
     item.fields().set(field, std::monostate{});
 }
 
 }  // namespace
 
-void Link_Single::Init(const std::string& name, std::vector<int> answers,
-                       stage::DisplayObject* lineContainer) {
+void Link_Single::Init(const std::string& name, std::vector<int> answers, stage::Node* lineContainer) {
     btnName = name;
     ansArray = std::move(answers);
-    container_ =
-        lineContainer != nullptr ? lineContainer->weak_from_this() : std::weak_ptr<stage::DisplayObject>();
+    container_ = lineContainer != nullptr ? lineContainer->weak_from_this() : std::weak_ptr<stage::Node>();
     btns = collectClips(lineContainer, btnName, static_cast<int>(ansArray.size()), "Link_Single");
     for (std::size_t i = 0; i < btns.size(); ++i)
         if (btns[i]) btns[i]->fields().set("index", static_cast<int>(i));
@@ -44,7 +42,7 @@ void Link_Single::UnableGame() {
     drawLine.ClearLines();
 }
 
-std::optional<int> Link_Single::LinkOf(const stage::DisplayObject& item) {
+std::optional<int> Link_Single::LinkOf(const stage::Node& item) {
     if (const auto* v = item.fields().find("link"))
         if (const int* i = std::get_if<int>(v)) return *i;
     return std::nullopt;
@@ -88,13 +86,13 @@ void Link_Single::Clicked(stage::Clip& item) {
     }
     stage::ClipPtr first = itemAt(crtBtn);
     Unlink(item);
-    std::shared_ptr<stage::DisplayObject> line = drawLine.GetCrtLine();
+    std::shared_ptr<stage::Node> line = drawLine.GetCrtLine();
     if (first) {
         first->fields().set("link", i);
-        first->fields().set("line", std::weak_ptr<stage::DisplayObject>(line));
+        first->fields().set("line", std::weak_ptr<stage::Node>(line));
     }
     item.fields().set("link", crtBtn);
-    item.fields().set("line", std::weak_ptr<stage::DisplayObject>(line));
+    item.fields().set("line", std::weak_ptr<stage::Node>(line));
     crtBtn = -1;
 }
 

@@ -22,7 +22,7 @@ public:
     // Collects `name + i` for each answer entry, stores each item's index,
     // attaches the click reaction, then restarts. Entry i is the index of
     // item i's partner; below 0: the item needs no link.
-    void Init(const std::string& name, std::vector<int> answers, stage::DisplayObject* lineContainer);
+    void Init(const std::string& name, std::vector<int> answers, stage::Node* lineContainer);
     // No line under way, no links, no lines.
     void InitState();
     // The line under way stops following the pointer; every line leaves the
@@ -32,7 +32,7 @@ public:
     bool Check() const;
 
     // The partner of an item, none while it has no link.
-    static std::optional<int> LinkOf(const stage::DisplayObject& item);
+    static std::optional<int> LinkOf(const stage::Node& item);
 
     std::string btnName;
     std::vector<int> ansArray;
@@ -46,7 +46,7 @@ private:
     // that of the partner the line joined it to.
     void Unlink(stage::Clip& item);
     stage::ClipPtr itemAt(int index) const;
-    std::weak_ptr<stage::DisplayObject> container_;
+    std::weak_ptr<stage::Node> container_;
     HandlerGuard guard_;
 };
 

@@ -6,11 +6,11 @@
 namespace tally::Vemora::Games {
 
 void Print_Jump::InitGame(const std::string& btnName, int areaCount, int colorCount,
-                          std::optional<std::vector<int>> answers, stage::DisplayObject* container) {
+                          std::optional<std::vector<int>> answers, stage::Node* container) {
     ans = std::move(answers);
     btns = collectClips(container, btnName, areaCount, "Print_Jump");
     btnColors = collectClips(container, "color", colorCount, "Print_Jump");
-    onClickEach(btns, guard_, [this](stage::Clip& area) { area.gotoAndStop(crtColor + 2); });
+    onClickEach(btns, guard_, [this](stage::Clip& area) { area.showFrame(crtColor + 2); });
     onClickEach(btnColors, guard_, [this](stage::Clip& btn) {
         if (auto i = indexBehind(btn.name(), "color")) ChooseColor(*i);
     });
@@ -25,7 +25,7 @@ void Print_Jump::Restart() {
 void Print_Jump::ChooseColor(int index) {
     crtColor = index;
     for (std::size_t k = 0; k < btnColors.size(); ++k)
-        if (btnColors[k]) btnColors[k]->gotoAndStop(static_cast<int>(k) == index ? 2 : 1);
+        if (btnColors[k]) btnColors[k]->showFrame(static_cast<int>(k) == index ? 2 : 1);
 }
 
 bool Print_Jump::Check() const {

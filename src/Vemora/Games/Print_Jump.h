@@ -20,7 +20,7 @@ public:
     // Collects the areas and the palette, attaches the click reactions, then
     // restarts. `answers` is none for an activity that never checks.
     void InitGame(const std::string& btnName, int areaCount, int colorCount,
-                  std::optional<std::vector<int>> answers, stage::DisplayObject* container);
+                  std::optional<std::vector<int>> answers, stage::Node* container);
     // The first colour chosen; every area on frame 1.
     void Restart();
     // Area i shows frame ans[i], for every area.

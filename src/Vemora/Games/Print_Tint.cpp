@@ -6,8 +6,7 @@
 namespace tally::Vemora::Games {
 
 void Print_Tint::Init(const std::string& btnName, int areaCount, std::vector<std::uint32_t> colorList,
-                      std::optional<std::vector<int>> answers, stage::DisplayObject* container,
-                      std::uint32_t tint) {
+                      std::optional<std::vector<int>> answers, stage::Node* container, std::uint32_t tint) {
     colors = std::move(colorList);
     defaultColor = tint;
     ans = answers ? std::move(*answers)
@@ -42,10 +41,10 @@ void Print_Tint::ChooseColor(int index) {
     crtColorIndex = index;
     currentColor = colors[static_cast<std::size_t>(index)];
     for (std::size_t k = 0; k < btnColorArray.size(); ++k)
-        if (btnColorArray[k]) btnColorArray[k]->gotoAndStop(static_cast<int>(k) == index ? 2 : 1);
+        if (btnColorArray[k]) btnColorArray[k]->showFrame(static_cast<int>(k) == index ? 2 : 1);
 }
 
-int Print_Tint::PaintedIndex(const stage::DisplayObject& area) const {
+int Print_Tint::PaintedIndex(const stage::Node& area) const {
     return area.fields().get<int>("ans", unpainted_);
 }
 

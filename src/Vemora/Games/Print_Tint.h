@@ -22,15 +22,14 @@ public:
     // click reactions, then restarts. With no answers every area gets the
     // template's unpainted value as its answer.
     void Init(const std::string& btnName, int areaCount, std::vector<std::uint32_t> colorList,
-              std::optional<std::vector<int>> answers, stage::DisplayObject* container,
-              std::uint32_t tint = 0xFFFFFF);
+              std::optional<std::vector<int>> answers, stage::Node* container, std::uint32_t tint = 0xFFFFFF);
     // Every area in the default tint and unpainted; the first colour chosen.
     void Restart();
     virtual bool Check() const = 0;
     const std::vector<stage::ClipPtr>& Btns() const { return btns; }
 
     // The colour index an area was last painted with, or the unpainted value.
-    int PaintedIndex(const stage::DisplayObject& area) const;
+    int PaintedIndex(const stage::Node& area) const;
 
     std::vector<stage::ClipPtr> btns;
     std::vector<std::uint32_t> colors;

@@ -16,12 +16,12 @@ public:
         mc_ = Vemora::Games::namedClip(&c, "mc", "qingjing 9");
         // Content carries no frame scripts: the picture rests on its first
         // frame until a button chooses another.
-        if (mc_) mc_->gotoAndStop(1);
+        if (mc_) mc_->showFrame(1);
         btns_ = collectClips(&c, "btn", 6, "qingjing 9");
         Vemora::Games::onClickEach(btns_, guard_, [this, &c](stage::Clip& btn) {
             auto k = indexBehind(btn.name(), "btn");
             if (!k) return;
-            if (mc_) mc_->gotoAndStop(*k + 1);
+            if (mc_) mc_->showFrame(*k + 1);
             c.common.PlayGameSd(true, Vemora::Common::lbQingjing, *k + 1);
         });
     }

@@ -17,9 +17,9 @@
 
 namespace tally::stage {
 
-class DisplayObject;
+class Node;
 class Stage;
-using NodePtr = std::shared_ptr<DisplayObject>;
+using NodePtr = std::shared_ptr<Node>;
 
 // Something that makes a new display object: a content symbol. Every
 // instance remembers the factory that made it, so that a copy of "the same
@@ -32,16 +32,16 @@ public:
 };
 using ChildFactoryPtr = std::shared_ptr<const ChildFactory>;
 
-class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+class Node : public std::enable_shared_from_this<Node> {
 public:
-    DisplayObject();
-    virtual ~DisplayObject();
-    DisplayObject(const DisplayObject&) = delete;
-    DisplayObject& operator=(const DisplayObject&) = delete;
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
 
     // Class name shown by `dump` ("Clip", "Shape", "TextField", or the
     // content class that a symbol names).
-    virtual std::string className() const { return "DisplayObject"; }
+    virtual std::string className() const { return "Node"; }
 
     // --- identity ---
     const std::string& name() const { return name_; }
@@ -57,26 +57,26 @@ public:
     const Fields& fields() const { return fields_; }
 
     // --- tree ---
-    DisplayObject* parent() const { return parent_; }
+    Node* parent() const { return parent_; }
     Stage* stage() const { return stage_; }
     bool onStage() const { return stage_ != nullptr; }
     const std::vector<NodePtr>& children() const { return children_; }
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int childCount() const { return static_cast<int>(children_.size()); }
     NodePtr childAt(int index) const;
     NodePtr childByName(const std::string& name) const;  // the lowest child of that name
-    int indexOf(const DisplayObject* child) const;       // -1 if not a child
-    bool contains(const DisplayObject* node) const;      // itself or a descendant
+    int indexOf(const Node* child) const;       // -1 if not a child
+    bool contains(const Node* node) const;      // itself or a descendant
 
     // Adding a child that has a parent moves it (removed there first).
     // Adding a child that already is a child of this node moves it on top
     // (or to the index). Adding an ancestor of this node throws.
-    DisplayObject& addChild(NodePtr child);
-    DisplayObject& addChildAt(NodePtr child, int index);
-    NodePtr removeChild(DisplayObject* child);
+    Node& addChild(NodePtr child);
+    Node& insertChild(NodePtr child, int index);
+    NodePtr removeChild(Node* child);
     NodePtr removeChildAt(int index);
     void removeChildren();
-    void setChildIndex(DisplayObject* child, int index);
-    void swapChildren(DisplayObject* a, DisplayObject* b);
+    void moveChild(Node* child, int index);
+    void swapChildren(Node* a, Node* b);
     void swapChildrenAt(int i, int j);
     // Removes this node from its parent, if any.
     void removeFromParent();
@@ -104,16 +104,16 @@ public:
     void setAlpha(double a);
     bool visible() const { return visible_; }
     void setVisible(bool v);
-    const ColorTransform& colorTransform() const { return color_; }
-    void setColorTransform(const ColorTransform& c);
-    const std::vector<GlowFilter>& filters() const { return filters_; }
-    void setFilters(std::vector<GlowFilter> f);
+    const Tint& tint() const { return color_; }
+    void setTint(const Tint& c);
+    const std::vector<Glow>& glows() const { return glows_; }
+    void setGlows(std::vector<Glow> f);
 
     // --- pointer switches ---
-    bool mouseEnabled() const { return mouseEnabled_; }
-    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
-    bool mouseChildren() const { return mouseChildren_; }
-    void setMouseChildren(bool v) { mouseChildren_ = v; }
+    bool takesPointer() const { return takesPointer_; }
+    void setTakesPointer(bool v) { takesPointer_ = v; }
+    bool pointerChildren() const { return pointerChildren_; }
+    void setPointerChildren(bool v) { pointerChildren_ = v; }
     bool handCursor() const { return handCursor_; }
     void setHandCursor(bool v) { handCursor_ = v; }
     // Whether this node can be the target of pointer events itself. Plain
@@ -121,28 +121,28 @@ public:
     virtual bool interactive() const { return true; }
 
     // --- coordinates and geometry ---
-    Matrix concatenatedMatrix() const;  // local to stage
-    Point localToGlobal(Point p) const;
-    Point globalToLocal(Point p) const;
+    Matrix stageMatrix() const;  // local to stage
+    Point toStage(Point p) const;
+    Point fromStage(Point p) const;
     // Box around everything this node and its visible descendants draw, in
     // the coordinates of `space` (stage when null).
-    Rect bounds(const DisplayObject* space = nullptr) const;
+    Rect bounds(const Node* space = nullptr) const;
     // Point in stage coordinates: inside the on-stage bounding box, or on a
     // drawn part when `shape` is set.
-    bool hitTestPoint(Point stagePoint, bool shape = false) const;
-    bool hitTestObject(const DisplayObject& other) const;  // box overlap on stage
+    bool containsPoint(Point stagePoint, bool shape = false) const;
+    bool overlaps(const Node& other) const;  // box overlap on stage
     // Pointer position in this node's coordinates (stage's pointer).
     Point pointer() const;
 
     // --- events ---
-    ListenerId addEventListener(const std::string& type, Listener fn, bool once = false);
-    bool removeEventListener(const std::string& type, ListenerId id);
-    bool removeEventListener(ListenerId id);
-    bool hasEventListener(const std::string& type) const;
+    ListenerId listen(const std::string& type, Listener fn, bool once = false);
+    bool unlisten(const std::string& type, ListenerId id);
+    bool unlisten(ListenerId id);
+    bool hasListener(const std::string& type) const;
     // Dispatches from this node: at target, then up the ancestors if the
     // event bubbles. The path is fixed at the start, so handlers may remove
     // nodes (their own included) safely.
-    void dispatchEvent(Event& e);
+    void dispatch(Event& e);
     // Dispatches to this node only (no bubbling).
     void notify(Event& e);
 
@@ -186,7 +186,7 @@ private:
     ChildFactoryPtr symbol_;
     ScopePtr scope_;
     Fields fields_;
-    DisplayObject* parent_ = nullptr;
+    Node* parent_ = nullptr;
     Stage* stage_ = nullptr;
     std::vector<NodePtr> children_;
 
@@ -195,10 +195,10 @@ private:
     bool codeMoved_ = false;
     double alpha_ = 1;
     bool visible_ = true;
-    ColorTransform color_;
-    std::vector<GlowFilter> filters_;
-    bool mouseEnabled_ = true;
-    bool mouseChildren_ = true;
+    Tint color_;
+    std::vector<Glow> glows_;
+    bool takesPointer_ = true;
+    bool pointerChildren_ = true;
     bool handCursor_ = false;
 
     ListenerTable listeners_;
@@ -207,7 +207,7 @@ private:
 };
 
 // Plain container: a node with children and nothing of its own.
-class Container : public DisplayObject {
+class Container : public Node {
 public:
     std::string className() const override { return "Container"; }
 };

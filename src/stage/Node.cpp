@@ -1,4 +1,4 @@
-#include "stage/DisplayObject.h"
+#include "stage/Node.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,55 +22,55 @@ void collectSubtree(const NodePtr& root, std::vector<NodePtr>& out) {
 
 }  // namespace
 
-DisplayObject::DisplayObject() = default;
+Node::Node() = default;
 
-DisplayObject::~DisplayObject() {
+Node::~Node() {
     for (const NodePtr& c : children_) c->parent_ = nullptr;
 }
 
-ScopePtr DisplayObject::scope() const {
-    for (const DisplayObject* n = this; n; n = n->parent_)
+ScopePtr Node::scope() const {
+    for (const Node* n = this; n; n = n->parent_)
         if (n->scope_) return n->scope_;
     return nullptr;
 }
 
 // --- tree -------------------------------------------------------------------
 
-NodePtr DisplayObject::childAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
+NodePtr Node::childAt(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 
-NodePtr DisplayObject::childByName(const std::string& name) const {
+NodePtr Node::childByName(const std::string& name) const {
     for (const NodePtr& c : children_)
         if (c->name_ == name) return c;
     return nullptr;
 }
 
-int DisplayObject::indexOf(const DisplayObject* child) const {
+int Node::indexOf(const Node* child) const {
     for (std::size_t i = 0; i < children_.size(); ++i)
         if (children_[i].get() == child) return static_cast<int>(i);
     return -1;
 }
 
-bool DisplayObject::contains(const DisplayObject* node) const {
-    for (const DisplayObject* n = node; n; n = n->parent_)
+bool Node::contains(const Node* node) const {
+    for (const Node* n = node; n; n = n->parent_)
         if (n == this) return true;
     return false;
 }
 
-DisplayObject& DisplayObject::addChild(NodePtr child) {
-    int index = numChildren();
-    if (child && child->parent_ == this) index = numChildren() - 1;
-    return addChildAt(std::move(child), index);
+Node& Node::addChild(NodePtr child) {
+    int index = childCount();
+    if (child && child->parent_ == this) index = childCount() - 1;
+    return insertChild(std::move(child), index);
 }
 
-DisplayObject& DisplayObject::addChildAt(NodePtr child, int index) {
+Node& Node::insertChild(NodePtr child, int index) {
     if (!child) throw std::invalid_argument("addChild: null child");
     if (child->contains(this))
         throw std::invalid_argument("addChild: a node cannot contain itself or an ancestor");
     if (child->parent_ == this) {
-        setChildIndex(child.get(), index);
+        moveChild(child.get(), index);
         return *this;
     }
     // Handlers of the removal may have put it somewhere else again.
@@ -80,14 +80,14 @@ DisplayObject& DisplayObject::addChildAt(NodePtr child, int index) {
     return *this;
 }
 
-void DisplayObject::attachChild(NodePtr child, int index) {
-    index = std::clamp(index, 0, numChildren());
+void Node::attachChild(NodePtr child, int index) {
+    index = std::clamp(index, 0, childCount());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     invalidate();
 
     Event added(events::kAdded, true);
-    child->dispatchEvent(added);
+    child->dispatch(added);
     if (!stage_ || child->parent_ != this) return;
 
     std::vector<NodePtr> subtree;
@@ -95,28 +95,28 @@ void DisplayObject::attachChild(NodePtr child, int index) {
     child->setStageRecursive(stage_);
     for (const NodePtr& n : subtree) {
         if (!n->stage_) continue;
-        Event e(events::kAddedToStage);
+        Event e(events::kAttached);
         n->notify(e);
     }
 }
 
-NodePtr DisplayObject::removeChild(DisplayObject* child) {
+NodePtr Node::removeChild(Node* child) {
     int index = indexOf(child);
     return index < 0 ? nullptr : removeChildAt(index);
 }
 
-NodePtr DisplayObject::removeChildAt(int index) {
+NodePtr Node::removeChildAt(int index) {
     NodePtr child = childAt(index);
     if (!child) return nullptr;
 
     Event removed(events::kRemoved, true);
-    child->dispatchEvent(removed);
+    child->dispatch(removed);
     if (stage_ && child->parent_ == this) {
         std::vector<NodePtr> subtree;
         collectSubtree(child, subtree);
         for (const NodePtr& n : subtree) {
             if (!n->stage_) continue;
-            Event e(events::kRemovedFromStage);
+            Event e(events::kDetached);
             n->notify(e);
         }
     }
@@ -130,15 +130,15 @@ NodePtr DisplayObject::removeChildAt(int index) {
     return child;
 }
 
-void DisplayObject::removeChildren() {
+void Node::removeChildren() {
     std::vector<NodePtr> snapshot = children_;
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) removeChild(it->get());
 }
 
-void DisplayObject::setChildIndex(DisplayObject* child, int index) {
+void Node::moveChild(Node* child, int index) {
     int from = indexOf(child);
     if (from < 0) return;
-    index = std::clamp(index, 0, numChildren() - 1);
+    index = std::clamp(index, 0, childCount() - 1);
     if (index == from) return;
     NodePtr keep = children_[static_cast<std::size_t>(from)];
     children_.erase(children_.begin() + from);
@@ -146,21 +146,21 @@ void DisplayObject::setChildIndex(DisplayObject* child, int index) {
     invalidate();
 }
 
-void DisplayObject::swapChildren(DisplayObject* a, DisplayObject* b) {
+void Node::swapChildren(Node* a, Node* b) {
     swapChildrenAt(indexOf(a), indexOf(b));
 }
 
-void DisplayObject::swapChildrenAt(int i, int j) {
-    if (i < 0 || j < 0 || i >= numChildren() || j >= numChildren() || i == j) return;
+void Node::swapChildrenAt(int i, int j) {
+    if (i < 0 || j < 0 || i >= childCount() || j >= childCount() || i == j) return;
     std::swap(children_[static_cast<std::size_t>(i)], children_[static_cast<std::size_t>(j)]);
     invalidate();
 }
 
-void DisplayObject::removeFromParent() {
+void Node::removeFromParent() {
     if (parent_) parent_->removeChild(this);
 }
 
-void DisplayObject::setStageRecursive(Stage* s) {
+void Node::setStageRecursive(Stage* s) {
     Stage* old = stage_;
     stage_ = s;
     if (old != s) onStageChanged(old, s);
@@ -172,17 +172,17 @@ void DisplayObject::setStageRecursive(Stage* s) {
 
 // --- transform ----------------------------------------------------------------
 
-Matrix DisplayObject::matrix() const {
+Matrix Node::matrix() const {
     return matrix_;
 }
 
-void DisplayObject::rebuildMatrixFromParts() {
+void Node::rebuildMatrixFromParts() {
     double r = rotation_ / kDegPerRad, k = (rotation_ + skew_) / kDegPerRad;
     matrix_ = {
         scaleX_ * std::cos(r), scaleX_ * std::sin(r), -scaleY_ * std::sin(k), scaleY_ * std::cos(k), x_, y_};
 }
 
-void DisplayObject::setMatrixInternal(const Matrix& m) {
+void Node::setMatrixInternal(const Matrix& m) {
     if (m == matrix_) return;
     matrix_ = m;
     x_ = m.tx;
@@ -198,21 +198,21 @@ void DisplayObject::setMatrixInternal(const Matrix& m) {
     transformChanged();
 }
 
-void DisplayObject::transformChanged() {
+void Node::transformChanged() {
     if (parent_)
         parent_->invalidate();
     else if (stage_)
         stage_->markRedraw();
 }
 
-void DisplayObject::setX(double v) {
+void Node::setX(double v) {
     setPosition(v, y_);
 }
-void DisplayObject::setY(double v) {
+void Node::setY(double v) {
     setPosition(x_, v);
 }
 
-void DisplayObject::setPosition(double nx, double ny) {
+void Node::setPosition(double nx, double ny) {
     codeMoved_ = true;
     if (nx == x_ && ny == y_) return;
     x_ = matrix_.tx = nx;
@@ -220,78 +220,78 @@ void DisplayObject::setPosition(double nx, double ny) {
     transformChanged();
 }
 
-void DisplayObject::setScaleX(double v) {
+void Node::setScaleX(double v) {
     codeMoved_ = true;
     scaleX_ = v;
     rebuildMatrixFromParts();
     transformChanged();
 }
 
-void DisplayObject::setScaleY(double v) {
+void Node::setScaleY(double v) {
     codeMoved_ = true;
     scaleY_ = v;
     rebuildMatrixFromParts();
     transformChanged();
 }
 
-void DisplayObject::setRotation(double deg) {
+void Node::setRotation(double deg) {
     codeMoved_ = true;
     rotation_ = normaliseDegrees(deg);
     rebuildMatrixFromParts();
     transformChanged();
 }
 
-void DisplayObject::setMatrix(const Matrix& m) {
+void Node::setMatrix(const Matrix& m) {
     codeMoved_ = true;
     setMatrixInternal(m);
 }
 
-void DisplayObject::setTransformFromTimeline(const Matrix& m) {
+void Node::setTransformFromTimeline(const Matrix& m) {
     setMatrixInternal(m);
 }
 
-void DisplayObject::setAlpha(double a) {
+void Node::setAlpha(double a) {
     if (a == alpha_) return;
     alpha_ = a;
     invalidate();
 }
 
-void DisplayObject::setVisible(bool v) {
+void Node::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
     invalidate();
 }
 
-void DisplayObject::setColorTransform(const ColorTransform& c) {
+void Node::setTint(const Tint& c) {
     if (c == color_) return;
     color_ = c;
     invalidate();
 }
 
-void DisplayObject::setFilters(std::vector<GlowFilter> f) {
-    if (f == filters_) return;
-    filters_ = std::move(f);
+void Node::setGlows(std::vector<Glow> f) {
+    if (f == glows_) return;
+    glows_ = std::move(f);
     invalidate();
 }
 
 // --- coordinates and geometry --------------------------------------------------
 
-Matrix DisplayObject::concatenatedMatrix() const {
+Matrix Node::stageMatrix() const {
     Matrix m = matrix_;
-    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->matrix_ * m;
+    for (const Node* p = parent_; p; p = p->parent_) m = p->matrix_ * m;
     return m;
 }
 
-Point DisplayObject::localToGlobal(Point p) const {
-    return concatenatedMatrix().apply(p);
+Point Node::toStage(Point p) const {
+    return stageMatrix().apply(p);
 }
 
-Point DisplayObject::globalToLocal(Point p) const {
-    auto inv = concatenatedMatrix().inverted();
+Point Node::fromStage(Point p) const {
+    auto inv = stageMatrix().inverted();
     return inv ? inv->apply(p) : Point{};
 }
 
-const Rect& DisplayObject::subtreeBounds() const {
+const Rect& Node::subtreeBounds() const {
     if (boundsCache_) return *boundsCache_;
     Rect r = contentBounds();
     for (const NodePtr& c : children_) {
@@ -303,16 +303,16 @@ const Rect& DisplayObject::subtreeBounds() const {
     return *boundsCache_;
 }
 
-Rect DisplayObject::bounds(const DisplayObject* space) const {
+Rect Node::bounds(const Node* space) const {
     Matrix m;
     if (space == this) {
         m = Matrix{};
     } else if (space && space == parent_) {
         m = matrix_;
     } else {
-        m = concatenatedMatrix();
+        m = stageMatrix();
         if (space) {
-            auto inv = space->concatenatedMatrix().inverted();
+            auto inv = space->stageMatrix().inverted();
             m = inv ? *inv * m : Matrix{0, 0, 0, 0, 0, 0};
         }
     }
@@ -324,12 +324,12 @@ Rect DisplayObject::bounds(const DisplayObject* space) const {
     return m.apply(local);
 }
 
-bool DisplayObject::hitContent(Point local, bool /*shape*/) const {
+bool Node::hitContent(Point local, bool /*shape*/) const {
     Rect r = contentBounds();
     return !r.isEmpty() && r.contains(local);
 }
 
-bool DisplayObject::hitDrawn(Point p, const Matrix& toStage, bool self) const {
+bool Node::hitDrawn(Point p, const Matrix& toStage, bool self) const {
     if (!self && !visible_) return false;
     const Rect& local = subtreeBounds();
     if (local.isEmpty() || !toStage.apply(local).contains(p)) return false;
@@ -339,75 +339,75 @@ bool DisplayObject::hitDrawn(Point p, const Matrix& toStage, bool self) const {
     return inv && hitContent(inv->apply(p), true);
 }
 
-bool DisplayObject::hitTestPoint(Point stagePoint, bool shape) const {
-    if (shape) return hitDrawn(stagePoint, concatenatedMatrix(), true);
+bool Node::containsPoint(Point stagePoint, bool shape) const {
+    if (shape) return hitDrawn(stagePoint, stageMatrix(), true);
     Rect b = bounds(nullptr);
     return !b.isEmpty() && b.contains(stagePoint);
 }
 
-bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+bool Node::overlaps(const Node& other) const {
     return bounds(nullptr).intersects(other.bounds(nullptr));
 }
 
-Point DisplayObject::pointer() const {
-    return stage_ ? globalToLocal(stage_->pointerPosition()) : Point{};
+Point Node::pointer() const {
+    return stage_ ? fromStage(stage_->pointerPosition()) : Point{};
 }
 
 // --- events -----------------------------------------------------------------------
 
-ListenerId DisplayObject::addEventListener(const std::string& type, Listener fn, bool once) {
+ListenerId Node::listen(const std::string& type, Listener fn, bool once) {
     return listeners_.add(type, std::move(fn), once);
 }
 
-bool DisplayObject::removeEventListener(const std::string& type, ListenerId id) {
+bool Node::unlisten(const std::string& type, ListenerId id) {
     return listeners_.remove(type, id);
 }
 
-bool DisplayObject::removeEventListener(ListenerId id) {
+bool Node::unlisten(ListenerId id) {
     return listeners_.remove(id);
 }
 
-bool DisplayObject::hasEventListener(const std::string& type) const {
+bool Node::hasListener(const std::string& type) const {
     return listeners_.has(type);
 }
 
-void DisplayObject::dispatchEvent(Event& e) {
+void Node::dispatch(Event& e) {
     // The path is fixed here and kept alive: handlers may take nodes out of
     // the tree (their own included) while the event travels.
     struct Hop {
         NodePtr keep;  // null while a node is still under construction
-        DisplayObject* node;
+        Node* node;
     };
     std::vector<Hop> path;
-    for (DisplayObject* n = this; n; n = n->parent_) {
+    for (Node* n = this; n; n = n->parent_) {
         path.push_back({n->weak_from_this().lock(), n});
         if (!e.bubbles()) break;
     }
     e.target_ = this;
     e.stopped_ = false;
     for (std::size_t i = 0; i < path.size(); ++i) {
-        e.currentTarget_ = path[i].node;
+        e.currentNode_ = path[i].node;
         e.phase_ = i == 0 ? Event::Phase::AtTarget : Event::Phase::Bubbling;
         path[i].node->listeners_.invoke(e);
         if (e.stopped_) break;
     }
 }
 
-void DisplayObject::notify(Event& e) {
+void Node::notify(Event& e) {
     NodePtr keep = weak_from_this().lock();
     e.target_ = this;
-    e.currentTarget_ = this;
+    e.currentNode_ = this;
     e.phase_ = Event::Phase::AtTarget;
     listeners_.invoke(e);
 }
 
-std::uint64_t DisplayObject::startTimer(double ms, std::function<void()> fn) {
+std::uint64_t Node::startTimer(double ms, std::function<void()> fn) {
     if (!stage_) return 0;
     return stage_->startTimer(ms, std::move(fn), scope());
 }
 
-void DisplayObject::invalidate() {
-    for (DisplayObject* n = this; n; n = n->parent_) {
+void Node::invalidate() {
+    for (Node* n = this; n; n = n->parent_) {
         ++n->revision_;
         n->boundsCache_.reset();
     }
