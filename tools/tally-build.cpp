@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "build/ContentBuilder.h"
-#include "build/ProgramClasses.h"
+#include "builder/ContentBuilder.h"
+#include "builder/ProgramClasses.h"
 
 #ifndef TALLY_REQUIRED_CHILDREN
 #define TALLY_REQUIRED_CHILDREN "tools/required-children.tsv"

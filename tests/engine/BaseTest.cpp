@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "EngineTestKit.h"
+#include "engine/EngineTestKit.h"
 #include "Vemora/Base.h"
 #include "Vemora/CustomEvent.h"
 #include "Vemora/MsgEvent.h"

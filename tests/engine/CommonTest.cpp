@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "EngineTestKit.h"
+#include "engine/EngineTestKit.h"
 #include "Vemora/CustomEvent.h"
 #include "Vemora/MsgEvent.h"
 #include "module/Loader.h"

@@ -4,7 +4,7 @@
 #include "Vemora/Games/Click_RadioBtn.h"
 #include "Vemora/Games/Click_ShowMc.h"
 #include "Vemora/Games/Click_Switch.h"
-#include "click_fixture.h"
+#include "engine/click_fixture.h"
 
 namespace tally::enginetest {
 namespace {

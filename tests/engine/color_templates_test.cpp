@@ -3,7 +3,7 @@
 #include "Vemora/Games/Print_Color.h"
 #include "Vemora/Games/Print_Color2.h"
 #include "Vemora/Games/Print_Jump.h"
-#include "click_fixture.h"
+#include "engine/click_fixture.h"
 
 namespace tally::enginetest {
 namespace {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Vemora/Games/Drag_Free_Copy.h"
-#include "drag_kit.h"
+#include "engine/drag_kit.h"
 
 namespace tally::enginetest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "Vemora/Games/Drag_Free_Copy_Tanmi2.h"
 #include "Vemora/Games/Drag_Free_Copy_Tanmi3.h"
-#include "drag_kit.h"
+#include "engine/drag_kit.h"
 
 namespace tally::enginetest {
 namespace {

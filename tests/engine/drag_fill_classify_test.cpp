@@ -2,7 +2,7 @@
 
 #include "Vemora/Games/Drag_Classify.h"
 #include "Vemora/Games/Drag_Fill.h"
-#include "drag_kit.h"
+#include "engine/drag_kit.h"
 
 namespace tally::enginetest {
 namespace {

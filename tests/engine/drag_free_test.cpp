@@ -2,7 +2,7 @@
 
 #include "Vemora/Games/Drag_Free_NoCopy.h"
 #include "Vemora/Games/Drag_Free_NoCopy_CountArea.h"
-#include "drag_kit.h"
+#include "engine/drag_kit.h"
 
 namespace tally::enginetest {
 namespace {

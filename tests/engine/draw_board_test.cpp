@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "Vemora/Games/DrawingBoard.h"
-#include "click_fixture.h"
+#include "engine/click_fixture.h"
 #include "stage/Leaves.h"
 
 namespace tally::enginetest {

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "EngineTestKit.h"
+#include "engine/EngineTestKit.h"
 #include "Vemora/Base.h"
 #include "module/Loader.h"
 

@@ -2,7 +2,7 @@
 
 #include "Vemora/Games/Link_Points_Click.h"
 #include "Vemora/Games/Link_Single.h"
-#include "click_fixture.h"
+#include "engine/click_fixture.h"
 #include "stage/Leaves.h"
 
 namespace tally::enginetest {

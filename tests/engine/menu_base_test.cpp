@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "EngineTestKit.h"
+#include "engine/EngineTestKit.h"
 #include "Vemora/CustomEvent.h"
 #include "Vemora/MenuBase.h"
 #include "Vemora/MsgEvent.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "build/ContentBuilder.h"
-#include "build/RequiredChildren.h"
-#include "build/SoundMaker.h"
+#include "builder/ContentBuilder.h"
+#include "builder/RequiredChildren.h"
+#include "builder/SoundMaker.h"
 #include "module/ClassRegistry.h"
 
 namespace tally::build::testing {

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "BuildFixture.h"
-#include "build/ContentBuilder.h"
-#include "build/ProgramClasses.h"
-#include "build/SoundMaker.h"
+#include "builder/ContentBuilder.h"
+#include "builder/ProgramClasses.h"
+#include "builder/SoundMaker.h"
 #include "module/ModuleReader.h"
 
 namespace tally::build {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "BuildFixture.h"
-#include "build/ContentBuilder.h"
-#include "build/CourseMap.h"
-#include "build/SoundMaker.h"
+#include "builder/ContentBuilder.h"
+#include "builder/CourseMap.h"
+#include "builder/SoundMaker.h"
 
 namespace tally::build {
 namespace {

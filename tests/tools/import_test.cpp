@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "BuildFixture.h"
-#include "build/ContentBuilder.h"
+#include "builder/ContentBuilder.h"
 #include "module/ModuleReader.h"
 
 namespace tally::build {

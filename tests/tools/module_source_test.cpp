@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "BuildFixture.h"
-#include "build/ModuleCompiler.h"
-#include "build/ModuleSource.h"
+#include "builder/ModuleCompiler.h"
+#include "builder/ModuleSource.h"
 
 namespace tally::build {
 namespace {

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "Codes/activities/Controller.h"
-#include "build/ProgramClasses.h"
-#include "build/RequiredChildren.h"
+#include "builder/ProgramClasses.h"
+#include "builder/RequiredChildren.h"
 
 namespace tally::build {
 namespace {

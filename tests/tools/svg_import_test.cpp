@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "build/SvgImport.h"
-#include "build/SvgPath.h"
-#include "build/SvgValues.h"
+#include "builder/SvgImport.h"
+#include "builder/SvgPath.h"
+#include "builder/SvgValues.h"
 
 namespace tally::build {
 namespace {

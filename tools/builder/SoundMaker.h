@@ -1,0 +1,62 @@
+// Makes the MP3 sounds of the content at build time: narration spoken by
+// espeak-ng (voice "cmn") and encoded by lame, effects synthesised by sox,
+// and MP3 files taken as they are. Every result is cached under its recipe's
+// hash, with its duration beside it, so an unchanged sound is never made
+// again.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "builder/Diagnostics.h"
+#include "builder/SoundScripts.h"
+
+namespace tally::build {
+
+struct MadeSound {
+    std::vector<std::uint8_t> mp3;
+    double durationMs = 0;
+};
+
+class SoundMaker {
+public:
+    explicit SoundMaker(std::filesystem::path cacheDir);
+
+    // `file` and `line` name where the sound is asked for, for messages.
+    std::optional<MadeSound> narration(const Narration& n, const std::string& file, int line,
+                                       Diagnostics& diag);
+    std::optional<MadeSound> effect(const std::vector<SoundPiece>& pieces, const std::string& file, int line,
+                                    Diagnostics& diag);
+    std::optional<MadeSound> mp3(const std::vector<std::uint8_t>& bytes, const std::string& file, int line,
+                                 Diagnostics& diag);
+    // A sound source file by its suffix: .say, .sfx or .mp3.
+    std::optional<MadeSound> fromFile(const std::filesystem::path& source, const std::string& file, int line,
+                                      Diagnostics& diag);
+
+    int madeCount() const { return made_; }
+    int cachedCount() const { return cached_; }
+
+private:
+    struct Recipe;
+    std::optional<MadeSound> make(const Recipe& recipe, const std::string& file, int line, Diagnostics& diag);
+    bool requireTool(const std::string& program, const std::string& job, const std::string& file, int line,
+                     Diagnostics& diag);
+
+    std::filesystem::path cacheDir_;
+    int made_ = 0;
+    int cached_ = 0;
+};
+
+// Stable 64-bit FNV-1a hash as 16 hex digits: cache keys and build stamps.
+std::string contentHash(std::string_view data);
+
+bool readFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out);
+bool readFileText(const std::filesystem::path& file, std::string& out);
+// Writes through a temporary file and a rename, so a crash never leaves half
+// a file under the final name.
+bool writeFileAtomically(const std::filesystem::path& file, const void* data, size_t size);
+
+}  // namespace tally::build
