@@ -15,6 +15,7 @@ BuildFixture::BuildFixture(const std::string& name) {
     auto factory = [](const module::ClassArgs&) -> stage::ClipPtr { return nullptr; };
     classes.add("Codes.Example", factory);
     classes.add("Codes.game1", factory, {"L1", "L2"});
+    classes.add("Codes.game2", factory, {"R1"}, {{"R1", {"btnReturn", "area0/txt"}}});
     Diagnostics diag;
     required = RequiredChildren::parse(
         "# test table\n"

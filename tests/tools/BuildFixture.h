@@ -23,7 +23,9 @@ public:
     // Writes `text` to src/<rel>, making folders on the way.
     std::filesystem::path write(const std::string& rel, const std::string& text) const;
 
-    // Classes the tests name: Clip, Codes.Example, Codes.game1 (variants L1, L2).
+    // Classes the tests name: Clip, Codes.Example, Codes.game1 (variants L1,
+    // L2) and Codes.game2, whose variant R1 needs btnReturn and area0/txt by
+    // the registry's own word.
     module::ClassRegistry classes;
     // Codes.Example needs btnGo, mcStar and txt; Codes.game1 in L2 needs btn{0..1}.
     RequiredChildren required;

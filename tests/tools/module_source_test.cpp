@@ -156,6 +156,29 @@ end
     EXPECT_TRUE(compile(replaceLine(replaceLine(game, 7, ""), 2, "variant L1")).data);
 }
 
+// The registry's children of a variant need no hand-written row: a module
+// without one of them is refused with its file, line and the child.
+TEST_F(ModuleSourceTest, ChildrenOfAVariantComeFromTheRegistry) {
+    const std::string game = R"(root G
+variant R1
+text t "1"
+symbol Slot frames=1
+  place txt text=t
+end
+symbol G class=Codes.game2
+  place btnReturn symbol=Slot
+  place area0 symbol=Slot
+end
+)";
+    EXPECT_TRUE(compile(game).data);
+    auto noText = compile(replaceLine(game, 5, ""));
+    EXPECT_TRUE(
+        noText.diag.contains("m.tsrc:7: error: symbol 'G' of class Codes.game2 has no child 'area0/txt'"))
+        << noText.messages();
+    auto noButton = compile(replaceLine(game, 8, ""));
+    EXPECT_TRUE(noButton.diag.contains("has no child 'btnReturn'")) << noButton.messages();
+}
+
 TEST_F(ModuleSourceTest, KeyframesInterpolateAndInstancesKeepTheirKey) {
     auto c = compile(R"(root Main
 art box art/box.svg

@@ -1,8 +1,9 @@
 // The table of required children (tools/required-children.tsv) and the
-// classes the program registers must agree: every variant of an activity
-// controller has a row of its own, and every row names a class and variant
-// that the program knows. A variant added without its row, or a row left
-// behind by a removed class, fails here before content meets it.
+// classes the program registers must agree: a variant with rules of its own
+// has a hand-written row, a template row has none (its steps give its
+// children), and every row names a class and variant that the program
+// knows. A variant added without its row, or a row left behind by a removed
+// class, fails here before content meets it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,25 +30,60 @@ bool hasVariantRow(const RequiredChildren& table, const std::string& cls, const 
                        [&](const RequiredRow& r) { return r.className == cls && r.variant == variant; });
 }
 
-TEST(RegistryRows, EveryActivityVariantHasItsOwnRow) {
+struct Kind {
+    const char* className;
+    Codes::KindVariants (*variants)();
+};
+
+constexpr Kind kKinds[] = {
+    {"Codes.qingjing", Codes::qingjingVariants}, {"Codes.tanmi1", Codes::tanmi1Variants},
+    {"Codes.tanmi2", Codes::tanmi2Variants},     {"Codes.game1", Codes::game1Variants},
+    {"Codes.game2", Codes::game2Variants},       {"Codes.game3", Codes::game3Variants},
+    {"Codes.game4", Codes::game4Variants},       {"Codes.game5", Codes::game5Variants},
+    {"Codes.baobao", Codes::baobaoVariants},
+};
+
+// A template row's children come from the registry and are never written
+// by hand; a variant with rules of its own has its hand-written row.
+TEST(RegistryRows, OwnRuleVariantsAloneHaveHandWrittenRows) {
     const auto table = programTable();
     const auto program = programClasses();
-    // The activity controllers alone, as the program registers them.
-    module::ClassRegistry activities;
-    Codes::registerActivityClasses(activities);
     int checked = 0;
-    for (const auto& cls : activities.classNames()) {
-        if (cls == "Clip") continue;
-        // The program's registry holds the same class with the same variants.
-        ASSERT_TRUE(program.knows(cls)) << cls;
-        EXPECT_EQ(program.variants(cls), activities.variants(cls)) << cls;
-        for (const auto& variant : activities.variants(cls)) {
-            EXPECT_TRUE(hasVariantRow(table, cls, variant))
-                << cls << " variant " << variant << " has no row in tools/required-children.tsv";
+    for (const Kind& kind : kKinds) {
+        const auto variants = kind.variants();
+        for (const auto& row : variants.rows) {
+            EXPECT_FALSE(hasVariantRow(table, kind.className, row.number))
+                << kind.className << " variant " << row.number
+                << " is a template row: its children come from its steps";
+            ++checked;
+        }
+        for (const auto& [number, maker] : variants.own) {
+            EXPECT_TRUE(hasVariantRow(table, kind.className, number))
+                << kind.className << " variant " << number << " has no row in tools/required-children.tsv";
             ++checked;
         }
     }
     EXPECT_GT(checked, 0) << "no activity variants registered";
+}
+
+// The program registers every variant of every kind, each with the children
+// it looks up (at least its standard buttons).
+TEST(RegistryRows, EveryVariantIsRegisteredWithItsChildren) {
+    const auto program = programClasses();
+    for (const Kind& kind : kKinds) {
+        ASSERT_TRUE(program.knows(kind.className)) << kind.className;
+        const auto variants = kind.variants();
+        std::vector<std::string> numbers;
+        for (const auto& row : variants.rows) numbers.push_back(row.number);
+        for (const auto& [number, maker] : variants.own) numbers.push_back(number);
+        std::sort(numbers.begin(), numbers.end());
+        EXPECT_EQ(program.variants(kind.className), numbers) << kind.className;
+        for (const auto& number : numbers) {
+            const auto& children = program.requiredChildren(kind.className, number);
+            EXPECT_NE(std::find(children.begin(), children.end(), "btnReturn"), children.end())
+                << kind.className << " variant " << number << " lacks its standard buttons";
+        }
+    }
 }
 
 TEST(RegistryRows, EveryRowNamesAKnownClassAndVariant) {

@@ -438,6 +438,12 @@ void Compiler::checkRequiredChildren() {
         auto idIt = symbolIds_.find(s.name);
         if (idIt == symbolIds_.end()) continue;
         const std::string variant = s.name == src_.root ? src_.variant : "";
+        if (!variant.empty())
+            for (const auto& path : ctx_.classes.requiredChildren(s.className, variant))
+                if (!hasChildPath(data_, idIt->second, path))
+                    error(s.fileIndex, s.line,
+                          "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +
+                              "' on its first frame (variant " + variant + " looks it up)");
         for (const RequiredRow* row : ctx_.required.rowsFor(s.className, variant)) {
             for (const auto& path : row->children) {
                 const bool found = hasChildPath(data_, idIt->second, path);

@@ -13,7 +13,7 @@ ActivityKind kindFor(ActivityType type, const Variant& variant) {
 struct ActivityClass {
     const char* className;
     ActivityType type;
-    VariantTable (*table)();
+    KindVariants (*table)();
 };
 
 constexpr ActivityClass kClasses[] = {
@@ -65,19 +65,55 @@ std::vector<stage::NodePtr> Controller::family(const std::string& prefix, int co
     return nodes;
 }
 
+namespace {
+
+// Every variant of a kind by number, with the children it looks up: the
+// standard buttons of its (adjusted) kind and its steps' children.
+struct KindEntry {
+    std::map<std::string, VariantMaker> makers;
+    std::map<std::string, std::vector<std::string>> children;
+};
+
+KindEntry entryFor(const ActivityClass& cls) {
+    KindVariants variants = cls.table();
+    KindEntry entry;
+    auto addVariant = [&](const std::string& number, VariantMaker maker, std::vector<std::string> own) {
+        if (entry.makers.count(number)) {
+            stage::debuglog::write(std::string(cls.className) + ": variant " + number + " is listed twice");
+            return;
+        }
+        std::vector<std::string> children;
+        for (StdButton b : kindFor(cls.type, *maker()).buttons) children.emplace_back(buttonName(b));
+        children.insert(children.end(), own.begin(), own.end());
+        entry.makers.emplace(number, std::move(maker));
+        entry.children.emplace(number, std::move(children));
+    };
+    for (const VariantRow& row : variants.rows) {
+        std::vector<std::string> children;
+        for (const Step& step : row.steps)
+            for (auto& path : stepChildren(step)) children.push_back(std::move(path));
+        addVariant(
+            row.number, [row] { return makeRowVariant(row); }, std::move(children));
+    }
+    for (auto& [number, maker] : variants.own) addVariant(number, std::move(maker), {});
+    return entry;
+}
+
+}  // namespace
+
 void registerActivityClasses(module::ClassRegistry& registry) {
     for (const ActivityClass& cls : kClasses) {
-        auto table = std::make_shared<const VariantTable>(cls.table());
+        auto entry = std::make_shared<KindEntry>(entryFor(cls));
         std::vector<std::string> names;
-        for (const auto& [name, maker] : *table) names.push_back(name);
+        for (const auto& [name, maker] : entry->makers) names.push_back(name);
         const std::string className = cls.className;
         const ActivityType type = cls.type;
         registry.add(
             className,
-            [table, className, type](const module::ClassArgs& args) -> stage::ClipPtr {
-                auto it = table->find(args.variant);
+            [entry, className, type](const module::ClassArgs& args) -> stage::ClipPtr {
+                auto it = entry->makers.find(args.variant);
                 std::unique_ptr<Variant> variant;
-                if (it != table->end()) {
+                if (it != entry->makers.end()) {
                     variant = it->second();
                 } else {
                     stage::debuglog::write(className + ": unknown variant \"" + args.variant + "\"");
@@ -85,7 +121,7 @@ void registerActivityClasses(module::ClassRegistry& registry) {
                 }
                 return std::make_shared<Controller>(args.timeline, type, className, std::move(variant));
             },
-            names);
+            names, entry->children);
     }
 }
 

@@ -3,9 +3,11 @@
 // registered as "Codes.<kind>". A module names its variant; the controller
 // takes that variant's set-up, restart and check from the kind's table.
 //
-// A variant is a small class of its own (one file each, in the kind's
-// folder: src/course/Codes/activities/game1/v20.cpp, ...). It sees the controller,
-// i.e. the module's root clip, and keeps its templates as members.
+// A template variant is a row of its kind's table (a list of steps, see
+// Steps.h), run by one generic variant. A variant with rules of its own is a
+// small class (one file each, in the kind's folder), registered in the same
+// table; it sees the controller, i.e. the module's root clip, and keeps its
+// templates as members.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "Codes/Activity.h"
+#include "Codes/activities/Steps.h"
 #include "module/ClassRegistry.h"
 
 namespace tally::Codes {
@@ -34,8 +37,16 @@ public:
 };
 
 using VariantMaker = std::function<std::unique_ptr<Variant>()>;
-// Variant number (as content writes it: "20") to its maker.
-using VariantTable = std::map<std::string, VariantMaker>;
+
+// The variants of one activity kind: its template rows and its own-rule
+// classes by variant number (as content writes it: "20").
+struct KindVariants {
+    std::vector<VariantRow> rows = {};
+    std::map<std::string, VariantMaker> own = {};
+};
+
+// The generic variant that runs a row's steps.
+std::unique_ptr<Variant> makeRowVariant(VariantRow row);
 
 class Controller : public Activity {
 public:
@@ -67,15 +78,15 @@ private:
 // The activity classes with their variant tables, for the class registry.
 void registerActivityClasses(module::ClassRegistry& registry);
 
-// Each kind's table, filled in its folder (src/course/Codes/activities/<kind>/variants.cpp).
-VariantTable qingjingVariants();
-VariantTable tanmi1Variants();
-VariantTable tanmi2Variants();
-VariantTable game1Variants();
-VariantTable game2Variants();
-VariantTable game3Variants();
-VariantTable game4Variants();
-VariantTable game5Variants();
-VariantTable baobaoVariants();
+// Each kind's table, one screen in its folder (src/course/Codes/activities/<kind>/rows.cpp).
+KindVariants qingjingVariants();
+KindVariants tanmi1Variants();
+KindVariants tanmi2Variants();
+KindVariants game1Variants();
+KindVariants game2Variants();
+KindVariants game3Variants();
+KindVariants game4Variants();
+KindVariants game5Variants();
+KindVariants baobaoVariants();
 
 }  // namespace tally::Codes

@@ -1,6 +1,6 @@
 // Scenario: six buttons `btn0` .. `btn5` show pictures. A click on button k
 // sends `mc` to frame k + 1 and plays the scenario's sound k + 1.
-#include "Codes/activities/qingjing/Variants.h"
+#include "Codes/activities/Controller.h"
 #include "Vemora/Games/Click_Family.h"
 
 namespace tally::Codes {

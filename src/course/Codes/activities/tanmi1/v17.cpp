@@ -1,7 +1,7 @@
 // First exploration: five buttons `btn0` .. `btn4` reveal the pictures
 // `mc0` .. `mc4`. A click on button k shows picture k and plays narration
 // k + 1; a restart hides all five again.
-#include "Codes/activities/tanmi1/Variants.h"
+#include "Codes/activities/Controller.h"
 #include "Vemora/Games/Click_Family.h"
 
 namespace tally::Codes {

@@ -1,9 +1,9 @@
-// The variants of the `game5` activity that the course holds so far.
+// Game 5's variants, one row each.
 #include "Codes/activities/Controller.h"
 
 namespace tally::Codes {
 
-VariantTable game5Variants() {
+KindVariants game5Variants() {
     return {};
 }
 
