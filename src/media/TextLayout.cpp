@@ -1,5 +1,7 @@
 #include "media/TextLayout.h"
 
+#include <string>
+
 namespace tally::media {
 namespace {
 
@@ -32,6 +34,51 @@ PangoAlignment alignmentOf(stage::TextStyle::Align a) {
     return PANGO_ALIGN_LEFT;
 }
 
+// Whether a line of the wrapped layout holds a single character (trailing
+// spaces aside), as "十个一是一" over a lone "十".
+bool hasLoneCharacter(PangoLayout* layout) {
+    if (pango_layout_get_line_count(layout) < 2) return false;
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        const char* start = text + line->start_index;
+        const char* end = start + line->length;
+        while (end > start && (end[-1] == ' ' || end[-1] == '\n')) --end;
+        if (g_utf8_strlen(start, end - start) == 1) return true;
+    }
+    return false;
+}
+
+// A wrapped text with a lone character on a line is broken more evenly: the
+// narrowest width that keeps its number of lines gives the break points,
+// which go into the text as line ends, so that the box (and with it the
+// alignment) stays as wide as it was.
+void balanceLines(PangoLayout* layout, double boxWidth) {
+    if (!hasLoneCharacter(layout)) return;
+    const std::string original = pango_layout_get_text(layout);
+    const int lines = pango_layout_get_line_count(layout);
+    int low = int(boxWidth * PANGO_SCALE) / lines, high = int(boxWidth * PANGO_SCALE);
+    while (high - low > PANGO_SCALE) {
+        const int mid = (low + high) / 2;
+        pango_layout_set_width(layout, mid);
+        (pango_layout_get_line_count(layout) > lines ? low : high) = mid;
+    }
+    pango_layout_set_width(layout, high);
+    std::string broken;
+    const char* text = original.c_str();
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l != nullptr; l = l->next) {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        std::string part(text + line->start_index, size_t(line->length));
+        if (!broken.empty() && broken.back() != '\n') broken += '\n';
+        broken += part;
+    }
+    pango_layout_set_width(layout, int(boxWidth * PANGO_SCALE));
+    pango_layout_set_text(layout, broken.data(), int(broken.size()));
+    // Balancing must never make it worse: back to the plain wrap if so.
+    if (hasLoneCharacter(layout) || pango_layout_get_line_count(layout) != lines)
+        pango_layout_set_text(layout, original.data(), int(original.size()));
+}
+
 }  // namespace
 
 LayoutPtr layoutText(const std::string& text, const stage::TextStyle& style, double boxWidth) {
@@ -54,6 +101,7 @@ LayoutPtr layoutText(const std::string& text, const stage::TextStyle& style, dou
         pango_layout_set_text(layout.get(), valid, -1);
         g_free(valid);
     }
+    if (boxWidth > 0) balanceLines(layout.get(), boxWidth);
     return layout;
 }
 

@@ -1,0 +1,89 @@
+// Where the shell's own buttons stand, against every built module: the logo
+// and the exit button cover no standard button of any activity and no
+// button of a lesson menu, and the exit button lies above the lesson layer,
+// so that it answers from every state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Codes/Registry.h"
+#include "module/Instantiate.h"
+#include "module/ModuleReader.h"
+#include "stage/Clip.h"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kContent = fs::path(TALLY_BINARY_DIR) / "content";
+
+class ShellPlaces : public ::testing::Test {
+protected:
+    void SetUp() override { Codes::registerClasses(registry); }
+
+    stage::ClipPtr root(const fs::path& file) {
+        auto read = module::readModuleFile(file);
+        if (!read.ok()) {
+            ADD_FAILURE() << file << ": " << read.error;
+            return nullptr;
+        }
+        instantiators.push_back(std::make_unique<module::ModuleInstantiator>(read.data, registry, nullptr,
+                                                                             file.filename().string()));
+        return instantiators.back()->instantiateRoot();
+    }
+
+    module::ClassRegistry registry;
+    std::vector<std::unique_ptr<module::ModuleInstantiator>> instantiators;
+};
+
+TEST_F(ShellPlaces, LogoAndExitCoverNoButtonOfAnyModule) {
+    auto shell = root(kContent / "start.tmod");
+    ASSERT_TRUE(shell);
+    auto logo = shell->childByName("mcLogo"), exit = shell->childByName("btnExit");
+    ASSERT_TRUE(logo && exit);
+    const auto& children = shell->children();
+    auto indexOf = [&](const stage::NodePtr& n) {
+        return std::find(children.begin(), children.end(), n) - children.begin();
+    };
+    EXPECT_GT(indexOf(exit), indexOf(shell->childByName("lesContainer")))
+        << "the exit button lies below the lesson layer";
+
+    const std::vector<std::string> activityButtons = {"btnIntro", "btnReturn", "btnRestart",
+                                                      "btnCheck", "btnPrev",   "btnNext"};
+    const std::vector<std::string> menuButtons = {"a1", "a2", "a3", "a4", "btnBack", "mubiao"};
+    const std::vector<std::string> browserButtons = {"btnPage0", "btnPage1", "btn0", "btn6", "btn7", "btn13"};
+    auto holdClear = [&](const stage::ClipPtr& module, const std::vector<std::string>& names,
+                         const std::string& where) {
+        for (const auto& name : names) {
+            auto button = module->childByName(name);
+            if (!button) continue;
+            EXPECT_FALSE(logo->bounds().intersects(button->bounds()))
+                << "the logo covers " << where << " " << name;
+            EXPECT_FALSE(exit->bounds().intersects(button->bounds()))
+                << "the exit button covers " << where << " " << name;
+        }
+    };
+    holdClear(shell, browserButtons, "the browser's");
+
+    int modules = 0;
+    for (const auto& lesson : fs::directory_iterator(kContent / "Volume6")) {
+        if (lesson.path().filename().string().rfind("lession", 0) != 0) continue;
+        for (const auto& file : fs::directory_iterator(lesson.path())) {
+            if (file.path().extension() != ".tmod") continue;
+            auto module = root(file.path());
+            if (!module) continue;
+            const bool menu = file.path().stem() == "caidan";
+            holdClear(module, menu ? menuButtons : activityButtons,
+                      fs::relative(file.path(), kContent).string() + "'s");
+            ++modules;
+        }
+    }
+    EXPECT_GT(modules, 28) << "no built lesson modules in " << kContent;
+}
+
+}  // namespace
+}  // namespace tally
