@@ -48,6 +48,7 @@ SdlHost::SdlHost(stage::Stage& stage, SdlHostOptions options) : stage_(stage), o
         throw;
     }
     renderer_ = std::make_unique<media::Renderer>();
+    cursor_ = std::make_unique<SdlCursor>();
     clock_ = FrameClock(now());
     stage_.setAppHost(this);
 }
@@ -55,6 +56,7 @@ SdlHost::SdlHost(stage::Stage& stage, SdlHostOptions options) : stage_(stage), o
 SdlHost::~SdlHost() {
     if (stage_.appHost() == this) stage_.setAppHost(nullptr);
     renderer_.reset();
+    cursor_.reset();
     window_.reset();
     signals_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -133,6 +135,7 @@ bool SdlHost::step(double maxWaitMs) {
         ++ticks_;
     }
     if (quitting_) return false;
+    cursor_->show(stage_.pointerWantsHand());
 
     // Changes made by input show with the next frame, so a fast mouse never
     // draws more often than the frame rate.

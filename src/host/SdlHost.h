@@ -24,6 +24,7 @@
 #include <string>
 
 #include "host/FrameClock.h"
+#include "host/SdlCursor.h"
 #include "host/SdlWindow.h"
 #include "stage/Geometry.h"
 #include "stage/Services.h"
@@ -100,6 +101,7 @@ private:
     SdlHostOptions options_;
     std::unique_ptr<QuitSignals> signals_;
     std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlCursor> cursor_;
     std::unique_ptr<media::Renderer> renderer_;
     FrameClock clock_;
     std::function<void()> beforeFrame_;

@@ -96,6 +96,9 @@ public:
     void pointerDown();
     void pointerUp();
     Point pointerPosition() const { return pointer_; }
+    // Whether the hovered node or one of its ancestors asks for the hand
+    // pointer (Node::handCursor), as buttons and pressable items do.
+    bool pointerWantsHand() const;
     bool pointerIsDown() const { return down_; }
     // Topmost node that pointer events would target at `p` (visibility and
     // pointer switches respected); null when only the stage is there.

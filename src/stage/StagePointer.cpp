@@ -77,6 +77,12 @@ Node* Stage::hoverTarget() const {
     return t && t->stage() == this ? t.get() : const_cast<Stage*>(this);
 }
 
+bool Stage::pointerWantsHand() const {
+    for (const auto& weak : hoverPath_)
+        if (auto node = weak.lock(); node && node->stage() == this && node->handCursor()) return true;
+    return false;
+}
+
 void Stage::updateHover() {
     Node* t = hitTarget(pointer_);
     std::vector<NodePtr> now;

@@ -254,3 +254,26 @@ TEST_F(DragFixture, DropTargetIsTheTopmostDrawnNodeOtherThanTheDragged) {
 
 }  // namespace
 }  // namespace tally::stage
+
+namespace tally::stage {
+namespace {
+
+// The hand shows over a node that asks for it and over its children, the
+// arrow over anything else and once the node is gone or hidden.
+TEST_F(ButtonFixture, TheHandShowsOverANodeThatAsksForIt) {
+    button->setHandCursor(true);
+    auto plain = boxClip("plain", 200, 200, 20, 20);
+    stage.addChild(plain);
+    const std::vector<std::pair<Point, bool>> moves = {
+        {{105, 105}, true}, {{125, 105}, true}, {{205, 205}, false}, {{5, 5}, false}, {{110, 110}, true}};
+    for (const auto& [at, hand] : moves) {
+        stage.pointerMove(at);
+        EXPECT_EQ(stage.pointerWantsHand(), hand) << at.x << "," << at.y;
+    }
+    button->setVisible(false);
+    stage.pointerMove({111, 111});
+    EXPECT_FALSE(stage.pointerWantsHand());
+}
+
+}  // namespace
+}  // namespace tally::stage
