@@ -104,6 +104,26 @@ TEST_F(MenuBaseTest, NextActivityReplacesTheOldOneOnlyOnceLoaded) {
     EXPECT_TRUE(tanmi1Scope->open()) << "taken out of the display, not unloaded";
 }
 
+// Two presses within one frame: the later one wins, whichever order the
+// loads finish in the frame, and the logo follows the later press too.
+TEST_F(MenuBaseTest, TheLaterOfTwoPressesInOneFrameWins) {
+    clickOn(entry(1));
+    clickOn(entry(3));
+    stage.tick();
+    ASSERT_TRUE(shown()) << "the host holds " << host->childCount() << " children";
+    EXPECT_EQ(common.tmpLoader->path(), "Volume6/lession3/game1.tmod");
+    EXPECT_EQ(requests.back(), CustomEvent::HideLogo);
+    // The same between a next request and a previous one of one activity.
+    stage::ClipPtr game = shown();
+    for (const char* url : {"game3", "game1"}) {
+        Vemora::MsgEvent e(CustomEvent::LoadSwf, {url}, true);
+        game->dispatch(e);
+    }
+    stage.tick();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(common.tmpLoader->path(), "Volume6/lession3/game1.tmod");
+}
+
 TEST_F(MenuBaseTest, RequestsHideTheLogoAndTheFirstExplorationShowsItAgain) {
     clickOn(entry(2));
     stage.tick();

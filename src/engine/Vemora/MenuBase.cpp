@@ -89,16 +89,29 @@ void MenuBase::onLoadRequest(const std::string& url) {
 
 void MenuBase::Load(const std::string& url) {
     std::weak_ptr<MenuBase> weakSelf = std::static_pointer_cast<MenuBase>(shared_from_this());
-    common.LoadSwf(url + module::kModuleSuffix, host(), [weakSelf](const stage::ClipPtr& activity) {
-        auto me = weakSelf.lock();
-        auto container = me ? me->container_.lock() : nullptr;
-        if (!container) return;
-        container->setVisible(true);
-        stage::Node* area = me->host();
-        if (area == nullptr) return;
-        me->common.ClearMcChildren(area);
-        area->addChild(activity);
-    });
+    auto slot = std::make_shared<std::weak_ptr<module::Loader>>();
+    auto loader =
+        common.LoadSwf(url + module::kModuleSuffix, host(), [weakSelf, slot](const stage::ClipPtr& activity) {
+            auto me = weakSelf.lock();
+            auto container = me ? me->container_.lock() : nullptr;
+            if (!container) return;
+            auto mine = slot->lock();
+            if (mine != me->latest_.lock()) {
+                // A later press asked for another activity: this one never shows.
+                if (mine) {
+                    if (mine->parent()) mine->parent()->removeChild(mine.get());
+                    mine->unload();
+                }
+                return;
+            }
+            container->setVisible(true);
+            stage::Node* area = me->host();
+            if (area == nullptr) return;
+            me->common.ClearMcChildren(area);
+            area->addChild(activity);
+        });
+    *slot = loader;
+    latest_ = loader;
 }
 
 void MenuBase::ShowLogo(bool show) {

@@ -45,6 +45,9 @@ private:
     void stopAllSounds();
 
     std::weak_ptr<stage::Node> container_;
+    // The loader of the last load asked for: when two presses fall into one
+    // frame, the later one wins and the earlier load is dropped.
+    std::weak_ptr<module::Loader> latest_;
     std::array<std::weak_ptr<stage::Node>, 4> btns_;
 };
 
