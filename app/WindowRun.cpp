@@ -89,10 +89,10 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     const StageSize size = demo ? StageSize{} : stageSizeOf(modulePath, moduleName);
     stage::Stage stage(size.width, size.height, size.fps);
     if (options.seed) stage.seedRandom(*options.seed);
-    media::SdlSound sound(options.contentRoot);
-    stage.setSoundSystem(&sound);
     env.post = [&stage](std::function<void()> fn) { stage.post(std::move(fn)); };
 
+    // The display first: without one the program says so and ends before
+    // it opens anything else.
     std::unique_ptr<host::SdlHost> host;
     try {
         host::SdlHostOptions hostOptions;
@@ -102,6 +102,8 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         std::cerr << "tally: " << e.what() << "\n";
         return 1;
     }
+    media::SdlSound sound(options.contentRoot);
+    stage.setSoundSystem(&sound);
     host->setBeforeFrame([&sound] { sound.pollEnds(); });
     host->setNextWake([&sound] { return sound.msUntilNextEnd(); });
     host->setOnFirstFrame([started] {

@@ -1,5 +1,7 @@
 #include "host/SdlHost.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -30,8 +32,23 @@ void initVideo() {
     // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) can still choose.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const auto set = [](const char* name) {
+        const char* v = SDL_getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+        throw std::runtime_error("no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    // With no display SDL falls back to a driver that shows nothing; unless
+    // someone chose such a driver on purpose (SDL_VIDEODRIVER), there is no
+    // one to see the course, so say so instead of running on unseen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !set("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -148,11 +149,32 @@ void SdlChannel::stop() {
     if (auto s = state.lock()) s->stop(id);
 }
 
+namespace {
+
+// ALSA's library prints its own error lines ("ALSA lib pcm.c: ... Unknown
+// PCM default") on a machine without a sound card; the one line of
+// sayNoDeviceOnce says it all. The library is looked up at run time, as
+// SDL itself loads it, so nothing links it and a machine without it is fine.
+extern "C" void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaErrors() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(quietAlsaError);
+    // Kept open: SDL uses the same library for as long as the program runs.
+}
+
+}  // namespace
+
 SdlSound::SdlSound(std::filesystem::path contentRoot, SdlSoundOptions options)
     : root_(std::move(contentRoot)), state_(std::make_shared<State>()) {
     state_->clock = options.clock ? std::move(options.clock) : std::function<double()>(steadyMs);
     takeFinished();
     if (options.silent) return;
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         Mix_Init(MIX_INIT_MP3);
         if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) {
