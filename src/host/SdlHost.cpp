@@ -179,6 +179,11 @@ void SdlHost::handle(const SDL_Event& event) {
         case Kind::Exposed:
             exposed_ = true;
             break;
+        case Kind::ToggleFullScreen:
+            // Asked at the keyboard, so followed in a windowed run too.
+            window_->setFullScreen(!window_->fullScreen());
+            resized_ = true;
+            break;
         case Kind::PointerMove:
         case Kind::PointerDown:
         case Kind::PointerUp: {

@@ -14,6 +14,12 @@ std::optional<HostInput> translateEvent(const SDL_Event& event) {
             if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
             return HostInput{event.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp,
                              double(event.button.x), double(event.button.y)};
+        case SDL_KEYDOWN:
+            if (event.key.repeat) return std::nullopt;
+            if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL))
+                return HostInput{Kind::Quit};
+            if (event.key.keysym.sym == SDLK_F11) return HostInput{Kind::ToggleFullScreen};
+            return std::nullopt;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:

@@ -14,12 +14,13 @@ namespace tally::host {
 
 struct HostInput {
     enum class Kind {
-        PointerMove,  // x, y
-        PointerDown,  // x, y (the primary button)
-        PointerUp,    // x, y
-        Quit,         // window closed or the system asks
-        Resized,      // the drawable changed size: draw again
-        Exposed,      // the window needs its picture again
+        PointerMove,       // x, y
+        PointerDown,       // x, y (the primary button)
+        PointerUp,         // x, y
+        Quit,              // window closed or the system asks
+        Resized,           // the drawable changed size: draw again
+        Exposed,           // the window needs its picture again
+        ToggleFullScreen,  // F11, for the adult at the keyboard
     };
     Kind kind;
     double x = 0;
@@ -27,6 +28,8 @@ struct HostInput {
 };
 
 // Nothing for the events the host does not use (finger events included).
+// The keyboard does two things only, both for adults: Ctrl+Q quits and F11
+// leaves or enters full screen; a child's other key presses do nothing.
 std::optional<HostInput> translateEvent(const SDL_Event& event);
 
 }  // namespace tally::host

@@ -41,6 +41,15 @@ SDL_Event finger(Uint32 type) {
     return e;
 }
 
+SDL_Event key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
 TEST(SdlInput, MapsPointerWindowAndQuitEvents) {
     struct Case {
         const char* what;
@@ -60,6 +69,9 @@ TEST(SdlInput, MapsPointerWindowAndQuitEvents) {
         {"window closed", window(SDL_WINDOWEVENT_CLOSE), Kind::Quit},
         {"resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), Kind::Resized},
         {"exposed", window(SDL_WINDOWEVENT_EXPOSED), Kind::Exposed},
+        {"Ctrl+Q", key(SDLK_q, KMOD_LCTRL), Kind::Quit},
+        {"right Ctrl+Q", key(SDLK_q, KMOD_RCTRL), Kind::Quit},
+        {"F11", key(SDLK_F11), Kind::ToggleFullScreen},
     };
     for (const Case& c : cases) {
         const auto input = translateEvent(c.event);
@@ -79,6 +91,11 @@ TEST(SdlInput, IgnoresFingersOtherButtonsAndOtherEvents) {
         button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT),
         button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE),
         window(SDL_WINDOWEVENT_FOCUS_LOST),
+        key(SDLK_q),       // a plain q
+        key(SDLK_ESCAPE),  // a child's stray keys
+        key(SDLK_SPACE),
+        key(SDLK_F4, KMOD_LALT),      // left to the desktop
+        key(SDLK_F11, KMOD_NONE, 1),  // a held F11 toggles once
     };
     for (const SDL_Event& e : ignored) EXPECT_FALSE(translateEvent(e)) << "event type " << e.type;
 }
