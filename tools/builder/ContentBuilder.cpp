@@ -118,6 +118,10 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
     readFileText(options.requiredTable, tableText);
 
     std::error_code ec;
+    // The course's words that narration says by their pinyin.
+    const fs::path pronunciationFile = options.sourceDir / "course" / "pronunciation.tsv";
+    if (fs::exists(pronunciationFile, ec))
+        sounds.setPronunciation(Pronunciation::load(pronunciationFile, diag));
     if (!fs::is_directory(options.sourceDir, ec)) {
         diag.error(displayPath(options.sourceDir), 0, "not a folder of content sources");
         summary.errors = diag.errorCount();

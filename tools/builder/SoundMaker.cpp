@@ -1,5 +1,7 @@
 #include "builder/SoundMaker.h"
 
+#include <regex>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -31,8 +33,35 @@ std::string failure(const std::string& program, const ProcessResult& r) {
     return program + " failed (exit " + std::to_string(r.exitCode) + ")" + detail;
 }
 
+// Every sound is brought to the same loudness (its RMS level), with its
+// peaks kept below full scale, so that no narration is louder than the next
+// and none clips.
+constexpr double kTargetRmsDb = -20;
+constexpr double kPeakCeilingDb = -1.5;
+
+// The value of a "NAME  VALUE" line of `sox -n stats`.
+std::optional<double> statOf(const std::string& stats, const std::string& name) {
+    const auto at = stats.find(name);
+    if (at == std::string::npos) return std::nullopt;
+    const auto from = at + name.size(), end = stats.find('\n', from);
+    return parseDecimal(
+        svg::trim(std::string_view(stats).substr(from, end == std::string::npos ? end : end - from)));
+}
+
+std::string level(const fs::path& wav, const fs::path& levelled) {
+    auto stats = runProcess({"sox", wav.string(), "-n", "stats"});
+    if (!stats.ok()) return failure("sox", stats);
+    const auto rms = statOf(stats.errors, "RMS lev dB"), peak = statOf(stats.errors, "Pk lev dB");
+    if (!rms || !peak) return "sox gave no levels for " + wav.filename().string();
+    const double gain = std::min(kTargetRmsDb - *rms, kPeakCeilingDb - *peak);
+    auto r = runProcess({"sox", wav.string(), levelled.string(), "gain", std::to_string(gain)});
+    return r.ok() ? "" : failure("sox", r);
+}
+
 std::string encodeMp3(const fs::path& wav, const fs::path& mp3) {
-    auto r = runProcess({"lame", "--quiet", "-V", "4", wav.string(), mp3.string()});
+    const fs::path levelled = wav.parent_path() / "levelled.wav";
+    if (std::string problem = level(wav, levelled); !problem.empty()) return problem;
+    auto r = runProcess({"lame", "--quiet", "-V", "4", levelled.string(), mp3.string()});
     return r.ok() ? "" : failure("lame", r);
 }
 
@@ -147,19 +176,46 @@ std::optional<MadeSound> SoundMaker::make(const Recipe& recipe, const std::strin
     return sound;
 }
 
+int SoundMaker::toneOf(const std::string& character) {
+    if (auto it = tones_.find(character); it != tones_.end()) return it->second;
+    int tone = 0;
+    std::error_code ec;
+    fs::create_directories(cacheDir_, ec);
+    const fs::path script = cacheDir_ / ("tone" + std::to_string(::getpid()) + ".txt");
+    if (writeFileAtomically(script, character.data(), character.size())) {
+        auto r = runProcess({"espeak-ng", "-v", kNarrationVoice, "-q", "-x", "-f", script.string()});
+        // Its phonemes carry the tone as a pitch contour: 55, 35, 214 (21), 51.
+        static const std::regex contour(R"((55|35|214|21|51))");
+        std::smatch m;
+        if (r.ok() && std::regex_search(r.output, m, contour)) {
+            const std::string c = m[1];
+            tone = c == "55" ? 1 : c == "35" ? 2 : c == "51" ? 4 : 3;
+        }
+        fs::remove(script, ec);
+    }
+    tones_[character] = tone;
+    return tone;
+}
+
+std::string SoundMaker::speakable(const std::string& text) {
+    return pronunciation_.speakable(text, [this](const std::string& c) { return toneOf(c); });
+}
+
 std::optional<MadeSound> SoundMaker::narration(const Narration& n, const std::string& file, int line,
                                                Diagnostics& diag) {
     Recipe recipe;
+    const std::string spoken = speakable(n.text);
     recipe.description = "narration " + std::string(kNarrationVoice) + " speed " + std::to_string(n.speed) +
-                         " pitch " + std::to_string(n.pitch) + "\n" + n.text;
+                         " pitch " + std::to_string(n.pitch) + " level " + std::to_string(kTargetRmsDb) +
+                         "/" + std::to_string(kPeakCeilingDb) + "\n" + spoken;
     recipe.tools = {{"espeak-ng", "speaks the narration"},
                     {"lame", "encodes MP3 files"},
                     {"soxi", "measures sound lengths"}};
-    recipe.make = [&n](const fs::path& work, const fs::path& mp3) -> std::string {
+    recipe.make = [&n, &spoken](const fs::path& work, const fs::path& mp3) -> std::string {
         // The words go through a file, never through an argument list.
         fs::path script = work / "script.txt";
         fs::path wav = work / "speech.wav";
-        if (!writeFileAtomically(script, n.text.data(), n.text.size()))
+        if (!writeFileAtomically(script, spoken.data(), spoken.size()))
             return "could not write " + script.string();
         auto r = runProcess({"espeak-ng", "-v", kNarrationVoice, "-s", std::to_string(n.speed), "-p",
                              std::to_string(n.pitch), "-w", wav.string(), "-f", script.string()});
@@ -172,7 +228,8 @@ std::optional<MadeSound> SoundMaker::narration(const Narration& n, const std::st
 std::optional<MadeSound> SoundMaker::effect(const std::vector<SoundPiece>& pieces, const std::string& file,
                                             int line, Diagnostics& diag) {
     Recipe recipe;
-    std::string description = "effect";
+    std::string description =
+        "effect level " + std::to_string(kTargetRmsDb) + "/" + std::to_string(kPeakCeilingDb);
     for (const auto& a : effectSynthArguments(pieces, "OUT")) description += " " + a;
     recipe.description = description;
     recipe.tools = {{"sox", "synthesises sound effects"},

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "builder/Diagnostics.h"
+#include "builder/Pronunciation.h"
 #include "builder/SoundScripts.h"
 
 namespace tally::build {
@@ -24,6 +26,10 @@ struct MadeSound {
 class SoundMaker {
 public:
     explicit SoundMaker(std::filesystem::path cacheDir);
+    // The words that narration says by their pinyin (see Pronunciation.h).
+    void setPronunciation(Pronunciation table) { pronunciation_ = std::move(table); }
+    // The text that the synthesiser is given for `text`.
+    std::string speakable(const std::string& text);
 
     // `file` and `line` name where the sound is asked for, for messages.
     std::optional<MadeSound> narration(const Narration& n, const std::string& file, int line,
@@ -45,7 +51,11 @@ private:
     bool requireTool(const std::string& program, const std::string& job, const std::string& file, int line,
                      Diagnostics& diag);
 
+    int toneOf(const std::string& character);
+
     std::filesystem::path cacheDir_;
+    Pronunciation pronunciation_;
+    std::map<std::string, int> tones_;
     int made_ = 0;
     int cached_ = 0;
 };
