@@ -4,7 +4,7 @@
 
 #include "Vemora/AttachOnce.h"
 #include "Vemora/CustomEvent.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/MenuBase.h"
 #include "stage/Leaves.h"
 #include "stage/Stage.h"

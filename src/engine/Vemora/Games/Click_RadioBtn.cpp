@@ -15,8 +15,8 @@ void Click_RadioBtn::Init(int btnCount, const std::string& name, int defaultFram
     btnJumpFrame = jumpFrame;
     ans = std::move(answers);
     groups = std::move(groupList);
-    btns = collectClips(container, btnName, btnCount, "Click_RadioBtn");
-    onClickEach(btns, guard_, [this](stage::Clip& btn) { Select(btn); });
+    btns = numberedChildren<stage::Clip>(container, btnName, btnCount, "Click_RadioBtn");
+    onClickEach(btns, life_, [this](stage::Clip& btn) { Select(btn); });
     Restart();
 }
 

@@ -6,36 +6,6 @@
 
 namespace tally::Vemora::Games {
 
-stage::NodePtr namedChild(const stage::Node* parent, const std::string& name, const char* who) {
-    stage::NodePtr child = parent ? parent->childByName(name) : nullptr;
-    if (!child) {
-        std::string where =
-            parent ? (parent->name().empty() ? parent->className() : parent->name()) : "nothing";
-        stage::debuglog::write(std::string(who) + ": no child " + name + " in " + where);
-    }
-    return child;
-}
-
-std::vector<stage::NodePtr> numberedChildren(const stage::Node* parent, const std::string& prefix, int count,
-                                             const char* who) {
-    std::vector<stage::NodePtr> out;
-    for (int i = 0; i < count; ++i) out.push_back(namedChild(parent, prefix + std::to_string(i), who));
-    return out;
-}
-
-stage::TextField* textField(const stage::Node& clip) {
-    return dynamic_cast<stage::TextField*>(clip.childByName("txt").get());
-}
-
-std::string textOf(const stage::Node& clip) {
-    const stage::TextField* t = textField(clip);
-    return t ? t->text() : std::string();
-}
-
-void setTextOf(stage::Node& clip, const std::string& text) {
-    if (stage::TextField* t = textField(clip)) t->setText(text);
-}
-
 bool boxHoldsPositionOf(const stage::Node& box, const stage::Node& clip) {
     return box.containsPoint({clip.x(), clip.y()});
 }
@@ -72,7 +42,7 @@ void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function
 }
 
 std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const std::string& prefix, int count,
-                                           const char* who, const HandlerLife& life,
+                                           std::string_view who, const HandlerLife& life,
                                            std::function<void(const stage::NodePtr&)> onRelease, bool raise) {
     std::vector<stage::NodePtr> items = numberedChildren(container, prefix, count, who);
     for (const auto& item : items) {
@@ -98,10 +68,6 @@ void wireRotateButton(const stage::Node& container, const HandlerLife& life,
     button->listen(stage::events::kClick, life.guard([current = std::move(current), step](stage::Event&) {
         if (stage::Node* clip = current()) clip->setRotation(clip->rotation() + step);
     }));
-}
-
-void showIf(const stage::NodePtr& node, bool show) {
-    if (node) node->setVisible(show);
 }
 
 void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle) {

@@ -24,10 +24,10 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
         return;
     }
     container_ = container->weak_from_this();
-    mcBoard_ = namedClip(container, "mcBoard", kOwner);
-    mcColorBoard_ = namedClip(container, "mcColorBoard", kOwner);
-    region_ = namedClip(container, "region", kOwner);
-    mcPen_ = namedClip(container, "mcPen", kOwner);
+    mcBoard_ = namedChild<stage::Clip>(container, "mcBoard", kOwner);
+    mcColorBoard_ = namedChild<stage::Clip>(container, "mcColorBoard", kOwner);
+    region_ = namedChild<stage::Clip>(container, "region", kOwner);
+    mcPen_ = namedChild<stage::Clip>(container, "mcPen", kOwner);
     defaultColor = defaultColorIndex;
 
     area_ = std::make_shared<stage::Container>();
@@ -43,24 +43,19 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     // to the board and the buttons under it.
     if (mcPen_) Common::getInstance().SetMcEnable(mcPen_.get(), false);
 
-    container->listen(stage::events::kFrameTick, [alive = guard_.token(), this](stage::Event&) {
-        if (!alive.expired()) PenTick();
-    });
-    container->listen(stage::events::kPointerDown, [alive = guard_.token(), this](stage::Event&) {
-        if (!alive.expired()) StartStroke();
-    });
-    container->listen(stage::events::kPointerUp, [alive = guard_.token(), this](stage::Event&) {
-        if (!alive.expired()) StopStroke();
-    });
+    container->listen(stage::events::kFrameTick, life_.guard([this](stage::Event&) { PenTick(); }));
+    container->listen(stage::events::kPointerDown, life_.guard([this](stage::Event&) { StartStroke(); }));
+    container->listen(stage::events::kPointerUp, life_.guard([this](stage::Event&) { StopStroke(); }));
 
     selectedThick = 0;
-    btnThickArray = collectClips(region_.get(), "btnL", static_cast<int>(thickArray.size()), kOwner, 1);
+    btnThickArray =
+        numberedChildren<stage::Clip>(region_.get(), "btnL", static_cast<int>(thickArray.size()), kOwner, 1);
     for (std::size_t k = 0; k < btnThickArray.size(); ++k) {
         if (!btnThickArray[k]) continue;
         btnThickArray[k]->showFrame(1);
         btnThickArray[k]->fields().set("belong", static_cast<int>(k));
     }
-    onClickEach(btnThickArray, guard_, [this](stage::Clip& btn) {
+    onClickEach(btnThickArray, life_, [this](stage::Clip& btn) {
         selectedThick =
             std::clamp(btn.fields().get<int>("belong"), 0, static_cast<int>(thickArray.size()) - 1);
         ShowSize();
@@ -68,8 +63,9 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     ShowSize();
 
     selectedColor = 0;
-    btnColorArray = collectClips(mcColorBoard_.get(), "btnC", static_cast<int>(colorArray.size()), kOwner);
-    onClickEach(btnColorArray, guard_, [this](stage::Clip& btn) {
+    btnColorArray = numberedChildren<stage::Clip>(mcColorBoard_.get(), "btnC",
+                                                  static_cast<int>(colorArray.size()), kOwner);
+    onClickEach(btnColorArray, life_, [this](stage::Clip& btn) {
         if (auto i = indexBehind(btn.name(), "btnC")) ChooseColor(*i);
     });
     Restart();
@@ -161,7 +157,7 @@ void DrawingBoard::StartStroke() {
     strokes_->strokes().moveTo(mouseX, mouseY);
     segmentDrawn_ = false;
     runSegments_ = 0;
-    growth_.listen(area_.get(), stage::events::kPointerMove, guard_, [this] { GrowStroke(); });
+    growth_.listen(area_.get(), stage::events::kPointerMove, life_, [this] { GrowStroke(); });
 }
 
 void DrawingBoard::GrowStroke() {
