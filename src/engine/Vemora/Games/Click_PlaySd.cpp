@@ -6,6 +6,7 @@ namespace tally::Vemora::Games {
 
 void Click_PlaySd::Init(const std::string& name, int btnCount, const std::string& soundStem,
                         stage::Node* container) {
+    life_.renew();
     btnName = name;
     sdName = soundStem;
     btns = numberedChildren<stage::Clip>(container, btnName, btnCount, "Click_PlaySd");

@@ -10,6 +10,7 @@ namespace tally::Vemora::Games {
 void Click_RadioBtn::Init(int btnCount, const std::string& name, int defaultFrame, int jumpFrame,
                           std::optional<std::vector<int>> answers, std::vector<std::vector<int>> groupList,
                           stage::Node* container) {
+    life_.renew();
     btnName = name;
     btnDefaultFrame = defaultFrame;
     btnJumpFrame = jumpFrame;

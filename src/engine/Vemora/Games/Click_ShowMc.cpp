@@ -4,6 +4,7 @@ namespace tally::Vemora::Games {
 
 void Click_ShowMc::Init(const std::string& name, const std::string& mcName, int btnCount,
                         stage::Node* container, bool visibleAfterRestart) {
+    life_.renew();
     btnName = name;
     defaultVisible = visibleAfterRestart;
     btns = numberedChildren<stage::Clip>(container, btnName, btnCount, "Click_ShowMc");

@@ -6,6 +6,7 @@ namespace tally::Vemora::Games {
 
 void Click_Switch::Init(int defaultFrame, int jumpFrame, std::vector<int> answers, int btnCount,
                         stage::Node* container) {
+    life_.renew();
     btnDefaultFrame = defaultFrame;
     btnJumpFrame = jumpFrame;
     ans = std::move(answers);

@@ -19,9 +19,18 @@ constexpr int kRunLength = 64;
 }  // namespace
 
 void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int defaultColorIndex) {
+    life_.renew();
     if (container == nullptr) {
         stage::debuglog::write("DrawingBoard: no container");
         return;
+    }
+    // A second set-up takes the first one's drawing area down and puts the
+    // board back where the area stood, so that it is found and wrapped again.
+    growth_.stop();
+    if (stage::Node* holder = area_ ? area_->parent() : nullptr) {
+        if (mcBoard_ && mcBoard_->parent() == area_.get())
+            holder->insertChild(mcBoard_, holder->indexOf(area_.get()));
+        holder->removeChild(area_.get());
     }
     container_ = container->weak_from_this();
     mcBoard_ = namedChild<stage::Clip>(container, "mcBoard", kOwner);

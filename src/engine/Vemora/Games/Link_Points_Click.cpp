@@ -12,6 +12,7 @@ constexpr std::uint32_t kSegmentColor = 0xFF0000;
 }  // namespace
 
 void Link_Points_Click::InitGame(const std::string& name, int count, stage::Node* pointContainer) {
+    life_.renew();
     btnName = name;
     btnCount = count;
     if (pointContainer != nullptr) container_ = pointContainer->weak_from_this();

@@ -16,6 +16,7 @@ void setNone(stage::Node& item, const char* field) {
 }  // namespace
 
 void Link_Single::Init(const std::string& name, std::vector<int> answers, stage::Node* lineContainer) {
+    life_.renew();
     btnName = name;
     ansArray = std::move(answers);
     container_ = lineContainer != nullptr ? lineContainer->weak_from_this() : std::weak_ptr<stage::Node>();

@@ -7,6 +7,7 @@ namespace tally::Vemora::Games {
 
 void Print_Jump::InitGame(const std::string& btnName, int areaCount, int colorCount,
                           std::optional<std::vector<int>> answers, stage::Node* container) {
+    life_.renew();
     ans = std::move(answers);
     btns = numberedChildren<stage::Clip>(container, btnName, areaCount, "Print_Jump");
     btnColors = numberedChildren<stage::Clip>(container, "color", colorCount, "Print_Jump");

@@ -7,6 +7,7 @@ namespace tally::Vemora::Games {
 
 void Print_Tint::Init(const std::string& btnName, int areaCount, std::vector<std::uint32_t> colorList,
                       std::optional<std::vector<int>> answers, stage::Node* container, std::uint32_t tint) {
+    life_.renew();
     colors = std::move(colorList);
     defaultColor = tint;
     ans = answers ? std::move(*answers)

@@ -90,7 +90,9 @@ void onClickEach(const std::vector<stage::ClipPtr>& clips, const HandlerLife& li
 void ListenerSlot::listen(stage::Node* node, const std::string& type, const HandlerLife& life,
                           std::function<void()> fn) {
     if (node == nullptr || active()) return;
+    stop();
     node_ = node;
+    life_ = life.token();
     owned_ = node->weak_from_this();
     shared_ = !owned_.expired();
     auto id = std::make_shared<stage::ListenerId>(0);
@@ -109,6 +111,7 @@ void ListenerSlot::stop() {
     if (!shared_ || !owned_.expired()) node_->unlisten(id_);
     node_ = nullptr;
     owned_.reset();
+    life_.reset();
 }
 
 }  // namespace tally::Vemora::Games

@@ -118,18 +118,20 @@ void onClickEach(const std::vector<stage::ClipPtr>& clips, const HandlerLife& li
 // One listener that is on or off: `listen` adds it unless it is on already
 // (so a second start keeps one listener), `stop` takes it off. The listener
 // runs `fn` only while `life` lasts; after that it removes itself at its
-// next event (a template never reaches into a node it may outlive).
+// next event (a template never reaches into a node it may outlive), and the
+// slot counts as off, so a template set up again can start it anew.
 class ListenerSlot {
 public:
     void listen(stage::Node* node, const std::string& type, const HandlerLife& life,
                 std::function<void()> fn);
     void stop();
-    bool active() const { return node_ != nullptr; }
+    bool active() const { return node_ != nullptr && !life_.expired(); }
 
 private:
     stage::Node* node_ = nullptr;
     std::weak_ptr<stage::Node> owned_;  // empty for a node no shared pointer holds (a stage)
     bool shared_ = false;
+    std::weak_ptr<const void> life_;
     stage::ListenerId id_ = 0;
 };
 

@@ -13,6 +13,7 @@ using Vemora::Games::numberedChildren;
 class Qingjing9 : public Variant {
 public:
     void InitGame(Controller& c) override {
+        life_.renew();
         mc_ = Vemora::Games::namedChild<stage::Clip>(&c, "mc", "qingjing 9");
         // Content carries no frame scripts: the picture rests on its first
         // frame until a button chooses another.

@@ -13,6 +13,7 @@ constexpr int kCount = 5;
 class Tanmi1_17 : public Variant {
 public:
     void InitGame(Controller& c) override {
+        life_.renew();
         btns_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "btn", kCount, "tanmi1 17");
         mcs_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "mc", kCount, "tanmi1 17");
         Vemora::Games::onClickEach(btns_, life_, [this, &c](stage::Clip& btn) {
