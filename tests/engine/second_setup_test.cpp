@@ -15,6 +15,8 @@
 #include "Vemora/Games/DrawingBoard.h"
 #include "Vemora/Games/Link_Points_Click.h"
 #include "Vemora/Games/Link_Single.h"
+#include "Vemora/Games/Print_Color.h"
+#include "Vemora/Games/Print_Jump.h"
 #include "engine/click_fixture.h"
 #include "stage/Leaves.h"
 
@@ -113,6 +115,26 @@ TEST_F(SecondSetUpTest, OneActTakesEffectOnceAfterTwoSetUps) {
          },
          [t](SecondSetUpTest&) { t->clickOn(t->child("btn1")); },
          [t](SecondSetUpTest&) { return drawingNodesIn(t->child("host")); }, 1},
+        // Painting twice with the same colour looks the same: what shows the
+        // fault is the second listener on the area.
+        {"Print_Jump",
+         [](SecondSetUpTest&, stage::Clip& r) {
+             addButton(r, "btn0", 4, 0, 0);
+             addButton(r, "color0", 2, 200, 0);
+             auto game = std::make_shared<Print_Jump>();
+             return [game, &r] { game->InitGame("btn", 1, 1, std::vector<int>{2}, &r); };
+         },
+         [t](SecondSetUpTest&) { t->clickOn(t->child("btn0")); },
+         [t](SecondSetUpTest&) { return t->child("btn0").listenerCount(stage::events::kClick); }, 1},
+        {"Print_Color",
+         [](SecondSetUpTest&, stage::Clip& r) {
+             addButton(r, "btn0", 1, 0, 0);
+             addButton(r, "btnC0", 2, 200, 0);
+             auto game = std::make_shared<Print_Color>();
+             return [game, &r] { game->Init("btn", 1, {0xFF0000}, std::nullopt, &r); };
+         },
+         [t](SecondSetUpTest&) { t->clickOn(t->child("btn0")); },
+         [t](SecondSetUpTest&) { return t->child("btn0").listenerCount(stage::events::kClick); }, 1},
         {"DrawingBoard",
          [](SecondSetUpTest&, stage::Clip& r) {
              auto board = clip(1, "mcBoard");

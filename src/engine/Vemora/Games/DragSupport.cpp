@@ -29,34 +29,35 @@ void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function
     st->beginDrag(node, lockCenter);
     // Heard on the stage, so a release over whatever lies above the dragged
     // clip ends the drag too (every pointer event bubbles up to the stage).
-    std::weak_ptr<stage::Node> weak = node;
+    // Tied to the dragged node: a node gone meanwhile ends nothing.
+    stage::Node* dragged = node.get();
     st->listen(
         stage::events::kPointerUp,
-        [st, weak, onRelease = std::move(onRelease)](stage::Event&) {
-            stage::NodePtr dragged = weak.lock();
-            if (!dragged) return;
-            if (st->dragged() == dragged.get()) st->endDrag();
+        [st, dragged, onRelease = std::move(onRelease)](stage::Event&) {
+            if (st->dragged() == dragged) st->endDrag();
             if (onRelease) onRelease();
         },
-        true);
+        node, true);
 }
 
 std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const std::string& prefix, int count,
                                            std::string_view who, const HandlerLife& life,
                                            std::function<void(const stage::NodePtr&)> onRelease, bool raise) {
     std::vector<stage::NodePtr> items = numberedChildren(container, prefix, count, who);
+    auto released = life.guard(std::move(onRelease));
     for (const auto& item : items) {
         if (!item) continue;
         storeHome(*item);
-        std::weak_ptr<stage::Node> weak = item;
-        item->listen(stage::events::kPointerDown, life.guard([weak, onRelease, raise](stage::Event&) {
-            stage::NodePtr it = weak.lock();
-            if (!it) return;
-            if (raise) Common::getInstance().SetTop(it.get());
-            dragUntilRelease(it, false, [weak, onRelease] {
-                if (stage::NodePtr released = weak.lock()) onRelease(released);
-            });
-        }));
+        stage::Node* it = item.get();  // the listener lives on the item
+        item->listen(
+            stage::events::kPointerDown,
+            [it, released, raise](stage::Event&) {
+                if (raise) Common::getInstance().SetTop(it);
+                // The release comes while the item lives (the drag's
+                // listener is tied to it).
+                dragUntilRelease(it->self(), false, [it, released] { released(it->self()); });
+            },
+            life);
     }
     return items;
 }
@@ -65,16 +66,19 @@ void wireRotateButton(const stage::Node& container, const HandlerLife& life,
                       std::function<stage::Node*()> current, double step) {
     stage::NodePtr button = container.childByName("btnRotate");
     if (!button) return;
-    button->listen(stage::events::kClick, life.guard([current = std::move(current), step](stage::Event&) {
-        if (stage::Node* clip = current()) clip->setRotation(clip->rotation() + step);
-    }));
+    button->listen(
+        stage::events::kClick,
+        [current = std::move(current), step](stage::Event&) {
+            if (stage::Node* clip = current()) clip->setRotation(clip->rotation() + step);
+        },
+        life);
 }
 
 void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle) {
     stage::NodePtr button = container ? container->childByName("btnMenu") : nullptr;
     if (!button) return;
-    button->listen(stage::events::kClick,
-                   life.guard([toggle = std::move(toggle)](stage::Event&) { toggle(); }));
+    button->listen(
+        stage::events::kClick, [toggle = std::move(toggle)](stage::Event&) { toggle(); }, life);
 }
 
 }  // namespace tally::Vemora::Games

@@ -15,7 +15,7 @@ void Drag_Fill::Init(const std::string& btnName, const std::string& areaName, co
     ans_ = ans;
     int count = static_cast<int>(ans_.size());
     btns_ = draggableItems(container, btnName, count, kWho, life_,
-                           life_.guard([this](const stage::NodePtr& item) { drop(*item); }));
+                           [this](const stage::NodePtr& item) { drop(*item); });
     areas_ = numberedChildren(container, areaName, count, kWho);
     Restart();
 }

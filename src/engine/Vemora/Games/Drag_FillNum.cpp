@@ -23,7 +23,7 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
     ans_ = ans;
     isTransform_ = isTransform;
     btns_ = draggableItems(container, btnName, static_cast<int>(btnNums.size()), kWho, life_,
-                           life_.guard([this](const stage::NodePtr& tile) { drop(*tile); }));
+                           [this](const stage::NodePtr& tile) { drop(*tile); });
     for (std::size_t i = 0; i < btns_.size(); ++i) {
         if (!btns_[i]) continue;
         setTextOf(*btns_[i], std::to_string(btnNums[i]));

@@ -21,10 +21,10 @@ void Drag_Free_NoCopy::setUp(int btnCount, const std::string& btnName, stage::No
     perRotateValue_ = rotateTri;
     crtBtn_.reset();
     btns_ = draggableItems(container, btnName, btnCount, "Drag_Free_NoCopy", life_,
-                           life_.guard([this](const stage::NodePtr& item) {
+                           [this](const stage::NodePtr& item) {
                                crtBtn_ = item;
                                dropped(*item);
-                           }));
+                           });
     if (container)
         wireRotateButton(
             *container, life_, [this] { return crtBtn_.get(); }, perRotateValue_);

@@ -52,9 +52,12 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     // to the board and the buttons under it.
     if (mcPen_) Common::getInstance().SetMcEnable(mcPen_.get(), false);
 
-    container->listen(stage::events::kFrameTick, life_.guard([this](stage::Event&) { PenTick(); }));
-    container->listen(stage::events::kPointerDown, life_.guard([this](stage::Event&) { StartStroke(); }));
-    container->listen(stage::events::kPointerUp, life_.guard([this](stage::Event&) { StopStroke(); }));
+    container->listen(
+        stage::events::kFrameTick, [this](stage::Event&) { PenTick(); }, life_);
+    container->listen(
+        stage::events::kPointerDown, [this](stage::Event&) { StartStroke(); }, life_);
+    container->listen(
+        stage::events::kPointerUp, [this](stage::Event&) { StopStroke(); }, life_);
 
     selectedThick = 0;
     btnThickArray =

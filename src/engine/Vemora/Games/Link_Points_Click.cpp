@@ -22,8 +22,8 @@ void Link_Points_Click::InitGame(const std::string& name, int count, stage::Node
     btns = numberedChildren<stage::Clip>(pointContainer, btnName, btnCount, "Link_Points_Click", 1);
     for (std::size_t k = 0; k < btns.size(); ++k)
         if (btns[k])
-            btns[k]->listen(stage::events::kClick,
-                            life_.guard([this, k](stage::Event&) { Clicked(static_cast<int>(k)); }));
+            btns[k]->listen(
+                stage::events::kClick, [this, k](stage::Event&) { Clicked(static_cast<int>(k)); }, life_);
     Restart();
 }
 

@@ -80,11 +80,12 @@ void showIf(const stage::NodePtr& node, bool show) {
 
 void onClickEach(const std::vector<stage::ClipPtr>& clips, const HandlerLife& life,
                  const std::function<void(stage::Clip&)>& fn) {
-    for (const auto& clip : clips)
-        if (clip)
-            clip->listen(stage::events::kClick, life.guard([fn](stage::Event& e) {
-                if (auto* c = dynamic_cast<stage::Clip*>(e.currentNode())) fn(*c);
-            }));
+    for (const auto& clip : clips) {
+        if (!clip) continue;
+        stage::Clip* c = clip.get();  // the listener lives on the clip
+        c->listen(
+            stage::events::kClick, [c, fn](stage::Event&) { fn(*c); }, life);
+    }
 }
 
 void ListenerSlot::listen(stage::Node* node, const std::string& type, const HandlerLife& life,
@@ -92,18 +93,11 @@ void ListenerSlot::listen(stage::Node* node, const std::string& type, const Hand
     if (node == nullptr || active()) return;
     stop();
     node_ = node;
-    life_ = life.token();
     owned_ = node->weak_from_this();
     shared_ = !owned_.expired();
-    auto id = std::make_shared<stage::ListenerId>(0);
-    id_ = node->listen(type, [alive = life.token(), fn = std::move(fn), id](stage::Event& e) {
-        if (!alive.expired()) {
-            fn();
-        } else if (e.currentNode() != nullptr) {
-            e.currentNode()->unlisten(*id);
-        }
-    });
-    *id = id_;
+    life_ = life.ref();
+    id_ = node->listen(
+        type, [fn = std::move(fn)](stage::Event&) { fn(); }, life);
 }
 
 void ListenerSlot::stop() {

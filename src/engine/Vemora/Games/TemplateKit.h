@@ -89,25 +89,21 @@ void showIf(const stage::NodePtr& node, bool show);
 
 // --- handlers ---
 
-// Handlers that a template attaches to clips stay there for the clips'
-// lifetime; they reach the template only while this token lives. A template
-// renews it at each set-up, so handlers of an earlier set-up fall silent.
-class HandlerLife {
+// The token of one set-up of a template. Listeners attached with it
+// (`node->listen(type, fn, life)`) and callbacks wrapped in `guard` reach
+// the template only while the token lasts: a template renews it at each
+// set-up, so handlers of an earlier set-up fall silent, and they end with
+// the template.
+class HandlerLife : public stage::ListenerOwner {
 public:
-    void renew() { token_ = std::make_shared<char>(); }
-    // Expires when the template is gone or set up again.
-    std::weak_ptr<const void> token() const { return token_; }
     // `fn` wrapped so that it does nothing once the template is gone or set
-    // up again.
+    // up again (for callbacks that are not listeners: the end of a drag).
     template <class Fn>
     auto guard(Fn fn) const {
-        return [alive = std::weak_ptr<char>(token_), fn = std::move(fn)](auto&&... args) {
-            if (alive.lock()) fn(std::forward<decltype(args)>(args)...);
+        return [alive = ref(), fn = std::move(fn)](auto&&... args) {
+            if (!alive.expired()) fn(std::forward<decltype(args)>(args)...);
         };
     }
-
-private:
-    std::shared_ptr<char> token_ = std::make_shared<char>();
 };
 
 // Attaches a click listener (kept for the life of the clip) to every clip
@@ -117,9 +113,8 @@ void onClickEach(const std::vector<stage::ClipPtr>& clips, const HandlerLife& li
 
 // One listener that is on or off: `listen` adds it unless it is on already
 // (so a second start keeps one listener), `stop` takes it off. The listener
-// runs `fn` only while `life` lasts; after that it removes itself at its
-// next event (a template never reaches into a node it may outlive), and the
-// slot counts as off, so a template set up again can start it anew.
+// belongs to `life`: once that ends (the template set up again or gone) it
+// falls silent and the slot counts as off, so it can be started anew.
 class ListenerSlot {
 public:
     void listen(stage::Node* node, const std::string& type, const HandlerLife& life,
@@ -131,7 +126,7 @@ private:
     stage::Node* node_ = nullptr;
     std::weak_ptr<stage::Node> owned_;  // empty for a node no shared pointer holds (a stage)
     bool shared_ = false;
-    std::weak_ptr<const void> life_;
+    stage::OwnerRef life_;
     stage::ListenerId id_ = 0;
 };
 
