@@ -23,6 +23,18 @@ bool isAtHome(const stage::Node& clip) {
     return clip.x() == home.x && clip.y() == home.y;
 }
 
+std::vector<stage::Node*> sendHomeFrom(const stage::Node& place, const stage::Node& incoming,
+                                       const std::vector<stage::NodePtr>& items) {
+    std::vector<stage::Node*> sent;
+    for (const auto& item : items) {
+        if (!item || item.get() == &incoming || item->x() != place.x() || item->y() != place.y()) continue;
+        stage::Point home = homeOf(*item);
+        item->setPosition(home.x, home.y);
+        sent.push_back(item.get());
+    }
+    return sent;
+}
+
 void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function<void()> onRelease) {
     stage::Stage* st = node ? node->stage() : nullptr;
     if (st == nullptr) return;

@@ -33,6 +33,13 @@ void storeHome(stage::Node& clip);
 stage::Point homeOf(const stage::Node& clip);
 bool isAtHome(const stage::Node& clip);
 
+// A place holds one item: the items of `items` other than `incoming` that
+// sit exactly on the place's position go back to their home positions. The
+// ones sent home are returned (for a template that restores more than the
+// position).
+std::vector<stage::Node*> sendHomeFrom(const stage::Node& place, const stage::Node& incoming,
+                                       const std::vector<stage::NodePtr>& items);
+
 // Starts a drag of `node` (registration point on the pointer when
 // `lockCenter`, else keeping the grab offset). The next release of the
 // pointer, wherever it lands, ends the drag and then calls `onRelease`.

@@ -60,7 +60,10 @@ void Drag_Free_NoCopy_PinBan::dropped(stage::Node& item) {
     if (!isClose_ || !item.stage()) return;
     stage::NodePtr target = item.stage()->dropTarget();
     stage::Node* place = target ? target->parent() : nullptr;
-    if (place && place->name().find("area") != std::string::npos) item.setPosition(place->x(), place->y());
+    if (!place || place->name().find("area") == std::string::npos) return;
+    // A board place holds one piece: the one there goes home.
+    sendHomeFrom(*place, item, Btns());
+    item.setPosition(place->x(), place->y());
 }
 
 }  // namespace tally::Vemora::Games
