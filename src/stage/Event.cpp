@@ -19,6 +19,14 @@ ListenerId ListenerTable::add(const std::string& type, Listener fn, bool once) {
     return id;
 }
 
+ListenerId ListenerTable::add(const std::string& type, Listener fn, OwnerRef owner, bool once) {
+    ListenerId id = add(type, std::move(fn), once);
+    Entry& entry = byType_[type].back();
+    entry.owned = true;
+    entry.owner = std::move(owner);
+    return id;
+}
+
 bool ListenerTable::remove(const std::string& type, ListenerId id) {
     auto it = byType_.find(type);
     if (it == byType_.end()) return false;
@@ -45,8 +53,14 @@ void ListenerTable::clear() {
 }
 
 bool ListenerTable::has(const std::string& type) const {
+    return count(type) > 0;
+}
+
+int ListenerTable::count(const std::string& type) const {
     auto it = byType_.find(type);
-    return it != byType_.end() && !it->second.empty();
+    if (it == byType_.end()) return 0;
+    return static_cast<int>(
+        std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) { return !e.silent(); }));
 }
 
 void ListenerTable::invoke(Event& e) {
@@ -57,6 +71,14 @@ void ListenerTable::invoke(Event& e) {
     std::vector<Entry> snapshot = it->second;
     for (const Entry& entry : snapshot) {
         if (!*entry.alive) continue;
+        // The owner is held while its listener runs, so a handler that
+        // takes its owner away (an activity that unloads itself) finishes
+        // on a live object.
+        std::shared_ptr<const void> owner = entry.owned ? entry.owner.lock() : nullptr;
+        if (entry.owned && !owner) {
+            remove(e.type(), entry.id);
+            continue;
+        }
         if (entry.once) remove(e.type(), entry.id);
         (*entry.fn)(e);
     }

@@ -83,16 +83,39 @@ private:
 using Listener = std::function<void(Event&)>;
 using ListenerId = std::uint64_t;
 
+// What a listener may be tied to: anything held by a shared pointer (a
+// node's `weak_from_this()`, a `ListenerOwner`). A listener added with an
+// owner runs only while the owner lives; the first event after the owner
+// is gone drops it unheard.
+using OwnerRef = std::weak_ptr<const void>;
+
+// An owner for objects that are not held by a shared pointer themselves (an
+// exercise template, a variant): the listeners added with it fall silent,
+// and are dropped, when it is destroyed or renewed.
+class ListenerOwner {
+public:
+    // Ends the listeners added so far; later ones belong to the new token.
+    void renew() { token_ = std::make_shared<char>(); }
+    OwnerRef ref() const { return token_; }
+    operator OwnerRef() const { return token_; }  // so that `listen(type, fn, owner)` reads plainly
+
+private:
+    std::shared_ptr<char> token_ = std::make_shared<char>();
+};
+
 // Listener table of one node. Dispatch walks a snapshot, so listeners may
 // add or remove listeners (their own included) while an event is under way;
 // a listener removed during dispatch is not called afterwards.
 class ListenerTable {
 public:
     ListenerId add(const std::string& type, Listener fn, bool once);
+    ListenerId add(const std::string& type, Listener fn, OwnerRef owner, bool once);
     bool remove(const std::string& type, ListenerId id);
     bool remove(ListenerId id);
     void clear();
+    // Listeners of that type that would run (an owner gone silences one).
     bool has(const std::string& type) const;
+    int count(const std::string& type) const;
     // Calls the listeners of `e.type()` that are registered at the call.
     void invoke(Event& e);
 
@@ -102,6 +125,9 @@ private:
         std::shared_ptr<Listener> fn;  // shared so a snapshot survives removal
         bool once;
         std::shared_ptr<bool> alive;
+        bool owned = false;
+        OwnerRef owner = {};
+        bool silent() const { return owned && owner.expired(); }
     };
     std::map<std::string, std::vector<Entry>, std::less<>> byType_;
     static ListenerId nextId_;

@@ -359,6 +359,10 @@ ListenerId Node::listen(const std::string& type, Listener fn, bool once) {
     return listeners_.add(type, std::move(fn), once);
 }
 
+ListenerId Node::listen(const std::string& type, Listener fn, OwnerRef owner, bool once) {
+    return listeners_.add(type, std::move(fn), std::move(owner), once);
+}
+
 bool Node::unlisten(const std::string& type, ListenerId id) {
     return listeners_.remove(type, id);
 }
@@ -369,6 +373,10 @@ bool Node::unlisten(ListenerId id) {
 
 bool Node::hasListener(const std::string& type) const {
     return listeners_.has(type);
+}
+
+int Node::listenerCount(const std::string& type) const {
+    return listeners_.count(type);
 }
 
 void Node::dispatch(Event& e) {

@@ -64,8 +64,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     NodePtr childAt(int index) const;
     NodePtr childByName(const std::string& name) const;  // the lowest child of that name
-    int indexOf(const Node* child) const;       // -1 if not a child
-    bool contains(const Node* node) const;      // itself or a descendant
+    int indexOf(const Node* child) const;                // -1 if not a child
+    bool contains(const Node* node) const;               // itself or a descendant
 
     // Adding a child that has a parent moves it (removed there first).
     // Adding a child that already is a child of this node moves it on top
@@ -136,9 +136,15 @@ public:
 
     // --- events ---
     ListenerId listen(const std::string& type, Listener fn, bool once = false);
+    // A listener tied to `owner`: it runs only while the owner lives (and
+    // holds it while it runs) and is dropped at its first event after that,
+    // so it may capture the owner as a plain pointer.
+    ListenerId listen(const std::string& type, Listener fn, OwnerRef owner, bool once = false);
     bool unlisten(const std::string& type, ListenerId id);
     bool unlisten(ListenerId id);
     bool hasListener(const std::string& type) const;
+    // Listeners of that type that would run (none whose owner is gone).
+    int listenerCount(const std::string& type) const;
     // Dispatches from this node: at target, then up the ancestors if the
     // event bubbles. The path is fixed at the start, so handlers may remove
     // nodes (their own included) safely.

@@ -158,7 +158,7 @@ TEST_F(ClickTemplatesTest, MissingButtonsAreLoggedAndNeverCrash) {
     row("btn", 2);
     Click_Switch game;
     game.Init(1, 2, {1, 1, 1}, 3, root.get());
-    EXPECT_TRUE(logged("Click_Switch: btn2 is missing"));
+    EXPECT_TRUE(logged("Click_Switch: no child btn2 in root"));
     EXPECT_FALSE(game.Check());
 }
 

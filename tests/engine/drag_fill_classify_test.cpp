@@ -29,7 +29,8 @@ TEST_F(FillTest, AnItemSnapsOntoTheLowestPlaceAndCountsOnlyOnItsOwn) {
     EXPECT_FALSE(game.Check()) << "each item lies on the other's place";
 
     dragTo(*btn0, {205, 105});
-    EXPECT_FALSE(game.Check()) << "two items on place 0; place 1 empty";
+    EXPECT_EQ(pos(btn1), (stage::Point{80, 400})) << "a place holds one item: item 1 went home";
+    EXPECT_FALSE(game.Check()) << "place 1 empty";
     dragTo(*btn1, {250, 135});
     EXPECT_TRUE(game.Check());
 

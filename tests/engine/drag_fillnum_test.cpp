@@ -127,11 +127,12 @@ TEST_F(FillNumTest, ATileMovedOnLeavesItsSlotEmptyAndRestartKeepsTheTexts) {
     dragTo(*btns[1], {200, 100});
     EXPECT_TRUE(game.Check());
     dragTo(*btns[0], {200, 100});
+    EXPECT_EQ(pos(btns[1]), (stage::Point{70, 400})) << "the tile that held slot 1 went home";
     EXPECT_FALSE(game.Check());
     EXPECT_EQ(text(areas[0]), "");
-    EXPECT_EQ(text(areas[1]), "2") << "tile 1 lies there too and has the higher index";
+    EXPECT_EQ(text(areas[1]), "1");
     game.Restart();
-    EXPECT_EQ(text(areas[1]), "2");
+    EXPECT_EQ(text(areas[1]), "1");
     EXPECT_FALSE(game.Check());
     EXPECT_EQ(text(areas[1]), "");
 }
@@ -194,8 +195,20 @@ TEST_F(FillNumTest, AReleaseOverAClipAboveTheTileEndsItsDrag) {
     EXPECT_EQ(pos(btns[0]), (stage::Point{200, 100}));
     stage.pointerMove({600, 500});
     EXPECT_EQ(pos(btns[0]), (stage::Point{200, 100}));
-    EXPECT_FALSE(game.Check());
-    EXPECT_EQ(text(areas[0]), "2");
+}
+
+// The board a child sees is the board judged: a tile dropped onto a filled
+// slot (and passing under the tile there) sends that tile home rather than
+// hiding under it.
+TEST_F(FillNumTest, ABoardThatLooksRightIsJudgedRight) {
+    layOut({{100, 100}, {200, 100}}, 3);
+    game.Init("btn", "area", {25, 60, 100}, {25, 60}, root.get());
+    dragTo(*btns[2], {100, 100});  // 100 on the first slot
+    dragTo(*btns[0], {100, 100});  // 25 onto it, under the 100
+    dragTo(*btns[1], {200, 100});
+    EXPECT_EQ(pos(btns[2]), (stage::Point{120, 400})) << "the 100 is back home, in sight";
+    EXPECT_TRUE(game.Check());
+    EXPECT_EQ(text(areas[0]), "25");
 }
 
 TEST_F(FillNumTest, MissingChildrenAndAnswersAreLoggedNotFollowed) {

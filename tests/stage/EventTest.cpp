@@ -100,6 +100,59 @@ TEST(Events, HandlerRemovingTheNextListenersNode) {
     EXPECT_EQ(c.root->childCount(), 0);
 }
 
+// A listener tied to an owner: it runs while the owner lives, holds it
+// while it runs, and is dropped at its first event after the owner is gone.
+TEST(Events, OwnedListenersEndWithTheirOwner) {
+    Chain c;
+    std::vector<std::string> seen;
+    auto owner = std::make_shared<Container>();
+    ListenerOwner token;
+    c.leaf->listen(
+        "ping", [&seen](Event&) { seen.push_back("node-owned"); }, owner);
+    c.leaf->listen(
+        "ping", [&seen](Event&) { seen.push_back("token-owned"); }, token);
+    c.leaf->listen("ping", [&seen](Event&) { seen.push_back("plain"); });
+    EXPECT_EQ(c.leaf->listenerCount("ping"), 3);
+
+    Event first("ping");
+    c.leaf->dispatch(first);
+    EXPECT_EQ(seen, (std::vector<std::string>{"node-owned", "token-owned", "plain"}));
+
+    owner.reset();
+    token.renew();
+    c.leaf->listen(
+        "ping", [&seen](Event&) { seen.push_back("renewed"); }, token);
+    EXPECT_EQ(c.leaf->listenerCount("ping"), 2) << "silent listeners are not counted";
+    seen.clear();
+    Event second("ping");
+    c.leaf->dispatch(second);
+    EXPECT_EQ(seen, (std::vector<std::string>{"plain", "renewed"}));
+
+    // An owner already gone: the listener never runs.
+    c.leaf->listen(
+        "pong", [&seen](Event&) { seen.push_back("never"); }, std::weak_ptr<Node>());
+    EXPECT_FALSE(c.leaf->hasListener("pong"));
+}
+
+TEST(Events, AnOwnerTakenAwayByItsListenerLivesUntilTheListenerReturns) {
+    Chain c;
+    auto owner = std::make_shared<Container>();
+    std::weak_ptr<Node> watch = owner;
+    bool aliveInside = false;
+    c.leaf->listen(
+        "ping",
+        [&](Event&) {
+            owner.reset();
+            aliveInside = !watch.expired();
+        },
+        owner, true);
+    Event e("ping");
+    c.leaf->dispatch(e);
+    EXPECT_TRUE(aliveInside);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(c.leaf->hasListener("ping")) << "a once-listener is gone after its one call";
+}
+
 TEST(Tree, ChildOperations) {
     Container p;
     auto a = std::make_shared<Container>(), b = std::make_shared<Container>(),

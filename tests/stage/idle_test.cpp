@@ -60,6 +60,14 @@ TEST(Idle, WhatKeepsTheNextFrameBusy) {
              s.tick();
          },
          std::nullopt},
+        {"frameTick listener whose owner is gone",
+         [](Stage& s) {
+             ListenerOwner owner;
+             s.listen(
+                 events::kFrameTick, [](Event&) {}, owner);
+             owner.renew();
+         },
+         std::nullopt},
         {"frame action due on arrival",
          [](Stage& s) {
              auto clip = std::make_shared<Clip>();

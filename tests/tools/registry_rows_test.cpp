@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "Codes/activities/Controller.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "builder/ProgramClasses.h"
 #include "builder/RequiredChildren.h"
+#include "stage/Services.h"
+#include "stage/Stage.h"
 
 namespace tally::build {
 namespace {
@@ -84,6 +88,113 @@ TEST(RegistryRows, EveryVariantIsRegisteredWithItsChildren) {
                 << kind.className << " variant " << number << " lacks its standard buttons";
         }
     }
+}
+
+// The hand-written row of an own-rule variant must say exactly what the
+// class looks up when it is set up: a child it needs but the row lacks lets
+// the builder pass a module that breaks on screen; a child the row names
+// but the class never asks for makes content carry dead weight. The
+// finder's observer shows every name a variant asks for; the test sets
+// every own-rule variant of every kind up on an empty root, gives it the
+// children it asked for and sets it up again until it asks for nothing new
+// (children inside children are found only once their parents exist).
+
+using Paths = std::set<std::string>;
+
+// The registry gives every activity these; rows never list them.
+const Paths kStandardButtons = {"btnIntro", "btnReturn", "btnRestart", "btnCheck", "btnPrev", "btnNext"};
+
+// The path of `name` looked up in `parent`, below `root` ("container/host");
+// "?/name" when the parent is not inside the root.
+std::string pathBelow(const stage::Node* root, const stage::Node* parent, const std::string& name) {
+    std::string path = name;
+    for (const stage::Node* n = parent; n != root; n = n->parent()) {
+        if (n == nullptr) return "?/" + name;
+        path = n->name() + "/" + path;
+    }
+    return path;
+}
+
+// Plain clips along each path, below the root.
+void addChildren(stage::Node& root, const Paths& paths) {
+    for (const std::string& path : paths) {
+        stage::Node* at = &root;
+        std::size_t from = 0;
+        while (at != nullptr && from <= path.size()) {
+            std::size_t slash = std::min(path.find('/', from), path.size());
+            std::string name = path.substr(from, slash - from);
+            if (name == "?") break;
+            stage::NodePtr child = at->childByName(name);
+            if (!child) {
+                child = std::make_shared<stage::Clip>();
+                child->setName(name);
+                at->addChild(child);
+            }
+            at = child.get();
+            from = slash + 1;
+        }
+    }
+}
+
+// What the variant's set-up looks up, standard buttons left out.
+Paths lookedUp(const module::ClassRegistry& registry, const std::string& className,
+               const std::string& variant) {
+    Paths found;
+    for (int pass = 0; pass < 8; ++pass) {
+        auto timeline = std::make_shared<stage::Timeline>();
+        timeline->frames.resize(1);
+        stage::ClipPtr root = registry.create(className, {timeline, variant});
+        if (!root) return {"(not made)"};
+        addChildren(*root, found);
+        Paths seen;
+        auto previous =
+            Vemora::Games::finder::setObserver([&](const stage::Node* parent, const std::string& name) {
+                seen.insert(pathBelow(root.get(), parent, name));
+            });
+        stage::Stage st(800, 600, 24);
+        st.addChild(root);
+        st.tick();
+        Vemora::Games::finder::setObserver(previous);
+        for (const auto& b : kStandardButtons) seen.erase(b);
+        if (seen == found) break;
+        // A look-up inside a child missing in this pass ("?/bg") finds its
+        // parent in the next one.
+        found = std::move(seen);
+    }
+    return found;
+}
+
+Paths handWritten(const RequiredChildren& table, const std::string& className, const std::string& variant) {
+    Paths out;
+    for (const RequiredRow* row : table.rowsFor(className, variant))
+        out.insert(row->children.begin(), row->children.end());
+    for (const auto& b : kStandardButtons) out.erase(b);
+    return out;
+}
+
+std::string joined(const Paths& paths) {
+    std::string out;
+    for (const auto& p : paths) out += (out.empty() ? "" : " ") + p;
+    return out.empty() ? "(none)" : out;
+}
+
+TEST(RegistryRows, OwnRuleRowsNameExactlyWhatTheClassLooksUp) {
+    const auto table = programTable();
+    const auto registry = programClasses();
+    stage::debuglog::setSink([](std::string_view) {});  // the first passes miss every child
+    int checked = 0;
+    for (const Kind& kind : kKinds) {
+        for (const auto& [number, maker] : kind.variants().own) {
+            const Paths asked = lookedUp(registry, kind.className, number);
+            const Paths row = handWritten(table, kind.className, number);
+            EXPECT_EQ(joined(row), joined(asked))
+                << kind.className << " variant " << number
+                << ": its row in tools/required-children.tsv (left) against what it looks up (right)";
+            ++checked;
+        }
+    }
+    stage::debuglog::setSink(nullptr);
+    EXPECT_GT(checked, 0) << "no own-rule variants registered";
 }
 
 TEST(RegistryRows, EveryRowNamesAKnownClassAndVariant) {

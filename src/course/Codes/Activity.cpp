@@ -98,12 +98,9 @@ void Activity::init() {
 }
 
 void Activity::InitEvents() {
-    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
-    auto call = [weakSelf](void (Activity::*op)()) {
-        return [weakSelf, op] {
-            if (auto me = std::static_pointer_cast<Activity>(weakSelf.lock())) ((*me).*op)();
-        };
-    };
+    // The buttons' listeners are tied to this activity (see AddBtnEvent),
+    // so the operation always finds it alive.
+    auto call = [this](void (Activity::*op)()) { return [this, op] { (this->*op)(); }; };
     for (StdButton b : kind_.buttons) {
         stage::Node* btn = childByName(buttonName(b)).get();
         switch (b) {

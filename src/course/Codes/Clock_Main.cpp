@@ -25,7 +25,9 @@ void Clock_Main::InitClock() {
         if (!hand) continue;
         btns.push_back(hand.get());
         stage::Node* h = hand.get();
-        hand->listen(stage::events::kPointerDown, [this, h](stage::Event&) { press(h); });
+        // Tied to the clock: a hand kept elsewhere never reaches a dead clock.
+        hand->listen(
+            stage::events::kPointerDown, [this, h](stage::Event&) { press(h); }, weak_from_this());
     }
 }
 
@@ -36,10 +38,14 @@ void Clock_Main::press(stage::Node* hand) {
     detach();
     turning_ = hand;
     attachedTo_ = hand;
-    frameId_ = hand->listen(stage::events::kFrameTick, [this](stage::Event&) { turn(); });
-    releaseId_ = hand->listen(stage::events::kPointerUp, [this](stage::Event&) { release(); });
+    auto self = weak_from_this();
+    frameId_ = hand->listen(
+        stage::events::kFrameTick, [this](stage::Event&) { turn(); }, self);
+    releaseId_ = hand->listen(
+        stage::events::kPointerUp, [this](stage::Event&) { release(); }, self);
     if (variant_ == Variant::StopsOnPointerOut)
-        outId_ = hand->listen(stage::events::kPointerOut, [this](stage::Event&) { pointerOut(); });
+        outId_ = hand->listen(
+            stage::events::kPointerOut, [this](stage::Event&) { pointerOut(); }, self);
 }
 
 void Clock_Main::turn() {

@@ -4,7 +4,7 @@
 
 #include "Vemora/AttachOnce.h"
 #include "Vemora/CustomEvent.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/MenuBase.h"
 #include "stage/Leaves.h"
 #include "stage/Stage.h"
@@ -14,14 +14,6 @@ namespace tally::Codes {
 Index::Index(std::shared_ptr<const stage::Timeline> timeline)
     : stage::Clip(std::move(timeline)), common(Vemora::Common::getInstance()) {
     Vemora::whenFirstOnStage(*this, [this] { init(); });
-}
-
-template <class Fn>
-stage::Listener Index::withSelf(Fn fn) {
-    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
-    return [weakSelf, fn](stage::Event& e) {
-        if (auto me = std::static_pointer_cast<Index>(weakSelf.lock())) fn(*me, e);
-    };
 }
 
 stage::Clip* Index::clipNamed(const std::string& name) const {
@@ -59,37 +51,44 @@ void Index::ConfigMenu() {
 }
 
 void Index::InitUI() {
+    // The buttons' listeners are tied to the shell: a button kept elsewhere
+    // never reaches a dead shell.
     btnLes.clear();
     for (int i = 0; i < lessonsPerPage; ++i) {
         stage::NodePtr btn = childByName("btn" + std::to_string(i));
         if (!btn) continue;
         btnLes.push_back(btn);
-        btn->listen(stage::events::kClick,
-                    withSelf([](Index& me, stage::Event& e) { me.onLessonButton(e.currentNode()->name()); }));
+        btn->listen(
+            stage::events::kClick, [this](stage::Event& e) { onLessonButton(e.currentNode()->name()); },
+            weak_from_this());
     }
     btnPages.clear();
     for (int p = 0; p < pageCount; ++p) {
         stage::NodePtr btn = childByName("btnPage" + std::to_string(p));
         if (!btn) continue;
         btnPages.push_back(btn);
-        btn->listen(stage::events::kClick,
-                    withSelf([](Index& me, stage::Event& e) { me.onPageButton(e.currentNode()->name()); }));
+        btn->listen(
+            stage::events::kClick, [this](stage::Event& e) { onPageButton(e.currentNode()->name()); },
+            weak_from_this());
     }
     if (auto exit = childByName("btnExit")) {
-        exit->listen(stage::events::kClick, withSelf([](Index& me, stage::Event&) {
-                         if (stage::Stage* st = me.stage()) st->requestQuit();
-                     }));
+        exit->listen(
+            stage::events::kClick,
+            [this](stage::Event&) {
+                if (stage::Stage* st = stage()) st->requestQuit();
+            },
+            weak_from_this());
     }
 }
 
 void Index::InitEvent() {
     using Vemora::CustomEvent;
-    listen(CustomEvent::ReturnToHome, withSelf([](Index& me, stage::Event&) {
-               me.UnloadMenu();
-               me.SetLogo(false);
-           }));
-    listen(CustomEvent::ShowLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(true); }));
-    listen(CustomEvent::HideLogo, withSelf([](Index& me, stage::Event&) { me.SetLogo(false); }));
+    listen(CustomEvent::ReturnToHome, [this](stage::Event&) {
+        UnloadMenu();
+        SetLogo(false);
+    });
+    listen(CustomEvent::ShowLogo, [this](stage::Event&) { SetLogo(true); });
+    listen(CustomEvent::HideLogo, [this](stage::Event&) { SetLogo(false); });
 }
 
 void Index::PlayAnime() {

@@ -54,9 +54,6 @@ private:
     void onLessonButton(const std::string& name);
     void onPageButton(const std::string& name);
     stage::Clip* clipNamed(const std::string& name) const;
-    // Runs `fn` with this shell while it lives; listeners hold it weakly.
-    template <class Fn>
-    stage::Listener withSelf(Fn fn);
 };
 
 // Root clip of a lesson menu module. It has no behaviour of its own: the

@@ -64,24 +64,16 @@ void Base::requestActivity(const std::string& url) {
 void Base::AddBtnEvent(stage::Node* btn, std::function<void()> fun, const std::string& url) {
     if (btn == nullptr) return;
     const std::string& name = btn->name();
-    // The listener lives on the button, a child of this clip; it holds this
-    // clip weakly so a button kept elsewhere never reaches a dead activity.
-    std::weak_ptr<stage::Node> weakSelf = weak_from_this();
-    auto self = [weakSelf]() { return std::static_pointer_cast<Base>(weakSelf.lock()); };
+    // The listener lives on the button, a child of this clip; tied to this
+    // clip, so a button kept elsewhere never reaches a dead activity.
     stage::Listener reaction;
     if (name == "btnIntro") {
-        reaction = [self](stage::Event& e) {
-            if (auto me = self()) me->toggleIntro(e.currentNode());
-        };
+        reaction = [this](stage::Event& e) { toggleIntro(e.currentNode()); };
     } else if (name == "btnReturn") {
-        reaction = [self](stage::Event&) {
-            if (auto me = self()) me->BackToMenu();
-        };
+        reaction = [this](stage::Event&) { BackToMenu(); };
     } else if (name == "btnRestart") {
-        reaction = [self, fun](stage::Event&) {
-            auto me = self();
-            if (!me) return;
-            me->PlayDJ();
+        reaction = [this, fun](stage::Event&) {
+            PlayDJ();
             if (fun) fun();
         };
     } else if (name == "btnCheck") {
@@ -89,13 +81,11 @@ void Base::AddBtnEvent(stage::Node* btn, std::function<void()> fun, const std::s
             if (fun) fun();
         };
     } else if (name == "btnNext" || name == "btnPrev") {
-        reaction = [self, url](stage::Event&) {
-            if (auto me = self()) me->requestActivity(url);
-        };
+        reaction = [this, url](stage::Event&) { requestActivity(url); };
     } else {
         return;
     }
-    btn->listen(stage::events::kClick, std::move(reaction));
+    btn->listen(stage::events::kClick, std::move(reaction), weak_from_this());
 }
 
 }  // namespace tally::Vemora

@@ -1,5 +1,6 @@
 #include "Codes/activities/Controller.h"
 
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {
@@ -44,9 +45,7 @@ Controller::Controller(std::shared_ptr<const stage::Timeline> timeline, Activity
       variant_(std::move(variant)) {}
 
 stage::NodePtr Controller::childPtr(const std::string& name) {
-    auto node = childByName(name);
-    if (!node) stage::debuglog::write(className_ + ": no child " + name);
-    return node;
+    return Vemora::Games::namedChild(this, name, className_);
 }
 
 stage::Node* Controller::child(const std::string& name) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Vemora::Games {
 
@@ -26,7 +26,7 @@ public:
     std::string sdName;
 
 private:
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

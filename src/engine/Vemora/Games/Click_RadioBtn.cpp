@@ -10,13 +10,14 @@ namespace tally::Vemora::Games {
 void Click_RadioBtn::Init(int btnCount, const std::string& name, int defaultFrame, int jumpFrame,
                           std::optional<std::vector<int>> answers, std::vector<std::vector<int>> groupList,
                           stage::Node* container) {
+    life_.renew();
     btnName = name;
     btnDefaultFrame = defaultFrame;
     btnJumpFrame = jumpFrame;
     ans = std::move(answers);
     groups = std::move(groupList);
-    btns = collectClips(container, btnName, btnCount, "Click_RadioBtn");
-    onClickEach(btns, guard_, [this](stage::Clip& btn) { Select(btn); });
+    btns = numberedChildren<stage::Clip>(container, btnName, btnCount, "Click_RadioBtn");
+    onClickEach(btns, life_, [this](stage::Clip& btn) { Select(btn); });
     Restart();
 }
 

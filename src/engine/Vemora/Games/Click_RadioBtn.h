@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Vemora::Games {
 
@@ -37,7 +37,7 @@ public:
 
 private:
     void Select(stage::Clip& btn);
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

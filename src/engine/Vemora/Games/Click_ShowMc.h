@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Vemora::Games {
 
@@ -27,7 +27,7 @@ public:
     bool defaultVisible = false;
 
 private:
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

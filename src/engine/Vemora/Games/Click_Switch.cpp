@@ -6,11 +6,12 @@ namespace tally::Vemora::Games {
 
 void Click_Switch::Init(int defaultFrame, int jumpFrame, std::vector<int> answers, int btnCount,
                         stage::Node* container) {
+    life_.renew();
     btnDefaultFrame = defaultFrame;
     btnJumpFrame = jumpFrame;
     ans = std::move(answers);
-    btns = collectClips(container, "btn", btnCount, "Click_Switch");
-    onClickEach(btns, guard_, [this](stage::Clip& btn) { Flip(btn); });
+    btns = numberedChildren<stage::Clip>(container, "btn", btnCount, "Click_Switch");
+    onClickEach(btns, life_, [this](stage::Clip& btn) { Flip(btn); });
     Restart();
 }
 

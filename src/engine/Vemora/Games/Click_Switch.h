@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Vemora::Games {
 
@@ -32,7 +32,7 @@ public:
 
 private:
     void Flip(stage::Clip& btn) const;
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

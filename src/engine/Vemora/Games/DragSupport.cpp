@@ -6,36 +6,6 @@
 
 namespace tally::Vemora::Games {
 
-stage::NodePtr namedChild(const stage::Node* parent, const std::string& name, const char* who) {
-    stage::NodePtr child = parent ? parent->childByName(name) : nullptr;
-    if (!child) {
-        std::string where =
-            parent ? (parent->name().empty() ? parent->className() : parent->name()) : "nothing";
-        stage::debuglog::write(std::string(who) + ": no child " + name + " in " + where);
-    }
-    return child;
-}
-
-std::vector<stage::NodePtr> numberedChildren(const stage::Node* parent, const std::string& prefix, int count,
-                                             const char* who) {
-    std::vector<stage::NodePtr> out;
-    for (int i = 0; i < count; ++i) out.push_back(namedChild(parent, prefix + std::to_string(i), who));
-    return out;
-}
-
-stage::TextField* textField(const stage::Node& clip) {
-    return dynamic_cast<stage::TextField*>(clip.childByName("txt").get());
-}
-
-std::string textOf(const stage::Node& clip) {
-    const stage::TextField* t = textField(clip);
-    return t ? t->text() : std::string();
-}
-
-void setTextOf(stage::Node& clip, const std::string& text) {
-    if (stage::TextField* t = textField(clip)) t->setText(text);
-}
-
 bool boxHoldsPositionOf(const stage::Node& box, const stage::Node& clip) {
     return box.containsPoint({clip.x(), clip.y()});
 }
@@ -53,40 +23,53 @@ bool isAtHome(const stage::Node& clip) {
     return clip.x() == home.x && clip.y() == home.y;
 }
 
+std::vector<stage::Node*> sendHomeFrom(const stage::Node& place, const stage::Node& incoming,
+                                       const std::vector<stage::NodePtr>& items) {
+    std::vector<stage::Node*> sent;
+    for (const auto& item : items) {
+        if (!item || item.get() == &incoming || item->x() != place.x() || item->y() != place.y()) continue;
+        stage::Point home = homeOf(*item);
+        item->setPosition(home.x, home.y);
+        sent.push_back(item.get());
+    }
+    return sent;
+}
+
 void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function<void()> onRelease) {
     stage::Stage* st = node ? node->stage() : nullptr;
     if (st == nullptr) return;
     st->beginDrag(node, lockCenter);
     // Heard on the stage, so a release over whatever lies above the dragged
     // clip ends the drag too (every pointer event bubbles up to the stage).
-    std::weak_ptr<stage::Node> weak = node;
+    // Tied to the dragged node: a node gone meanwhile ends nothing.
+    stage::Node* dragged = node.get();
     st->listen(
         stage::events::kPointerUp,
-        [st, weak, onRelease = std::move(onRelease)](stage::Event&) {
-            stage::NodePtr dragged = weak.lock();
-            if (!dragged) return;
-            if (st->dragged() == dragged.get()) st->endDrag();
+        [st, dragged, onRelease = std::move(onRelease)](stage::Event&) {
+            if (st->dragged() == dragged) st->endDrag();
             if (onRelease) onRelease();
         },
-        true);
+        node, true);
 }
 
 std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const std::string& prefix, int count,
-                                           const char* who, const HandlerLife& life,
+                                           std::string_view who, const HandlerLife& life,
                                            std::function<void(const stage::NodePtr&)> onRelease, bool raise) {
     std::vector<stage::NodePtr> items = numberedChildren(container, prefix, count, who);
+    auto released = life.guard(std::move(onRelease));
     for (const auto& item : items) {
         if (!item) continue;
         storeHome(*item);
-        std::weak_ptr<stage::Node> weak = item;
-        item->listen(stage::events::kPointerDown, life.guard([weak, onRelease, raise](stage::Event&) {
-            stage::NodePtr it = weak.lock();
-            if (!it) return;
-            if (raise) Common::getInstance().SetTop(it.get());
-            dragUntilRelease(it, false, [weak, onRelease] {
-                if (stage::NodePtr released = weak.lock()) onRelease(released);
-            });
-        }));
+        stage::Node* it = item.get();  // the listener lives on the item
+        item->listen(
+            stage::events::kPointerDown,
+            [it, released, raise](stage::Event&) {
+                if (raise) Common::getInstance().SetTop(it);
+                // The release comes while the item lives (the drag's
+                // listener is tied to it).
+                dragUntilRelease(it->self(), false, [it, released] { released(it->self()); });
+            },
+            life);
     }
     return items;
 }
@@ -95,20 +78,19 @@ void wireRotateButton(const stage::Node& container, const HandlerLife& life,
                       std::function<stage::Node*()> current, double step) {
     stage::NodePtr button = container.childByName("btnRotate");
     if (!button) return;
-    button->listen(stage::events::kClick, life.guard([current = std::move(current), step](stage::Event&) {
-        if (stage::Node* clip = current()) clip->setRotation(clip->rotation() + step);
-    }));
-}
-
-void showIf(const stage::NodePtr& node, bool show) {
-    if (node) node->setVisible(show);
+    button->listen(
+        stage::events::kClick,
+        [current = std::move(current), step](stage::Event&) {
+            if (stage::Node* clip = current()) clip->setRotation(clip->rotation() + step);
+        },
+        life);
 }
 
 void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle) {
     stage::NodePtr button = container ? container->childByName("btnMenu") : nullptr;
     if (!button) return;
-    button->listen(stage::events::kClick,
-                   life.guard([toggle = std::move(toggle)](stage::Event&) { toggle(); }));
+    button->listen(
+        stage::events::kClick, [toggle = std::move(toggle)](stage::Event&) { toggle(); }, life);
 }
 
 }  // namespace tally::Vemora::Games

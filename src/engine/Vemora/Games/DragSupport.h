@@ -1,15 +1,13 @@
-// What the drag exercise templates share: finding their clips by name, the
-// per-clip fields they store, the text child `txt`, the position test of a
-// drop, the drag that a press starts and the rotate button.
+// What the drag exercise templates add to the family of TemplateKit.h: the
+// per-clip fields they store, the position test of a drop, home positions,
+// the drag that a press starts, and the rotate and menu buttons.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "stage/Leaves.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Node.h"
 
 namespace tally::Vemora::Games {
@@ -24,38 +22,6 @@ inline constexpr const char* kOriScaleX = "oriScaleX";    // scale at set-up, do
 inline constexpr const char* kOriScaleY = "oriScaleY";
 }  // namespace field
 
-// Handlers that a template attaches to clips stay there for the clips'
-// lifetime; they reach the template only while this token lives. A template
-// renews it at each set-up, so handlers of an earlier set-up fall silent.
-class HandlerLife {
-public:
-    void renew() { token_ = std::make_shared<char>(); }
-    // `fn` wrapped so that it does nothing once the template is gone or set
-    // up again.
-    template <class Fn>
-    auto guard(Fn fn) const {
-        return [alive = std::weak_ptr<char>(token_), fn = std::move(fn)](auto&&... args) {
-            if (alive.lock()) fn(std::forward<decltype(args)>(args)...);
-        };
-    }
-
-private:
-    std::shared_ptr<char> token_ = std::make_shared<char>();
-};
-
-// The named child of `parent`, or null with the line
-// "<who>: no child <name> in <parent>" in the debug log.
-stage::NodePtr namedChild(const stage::Node* parent, const std::string& name, const char* who);
-// Children `prefix + 0` .. `prefix + (count - 1)`, in index order; missing
-// ones are null (and logged).
-std::vector<stage::NodePtr> numberedChildren(const stage::Node* parent, const std::string& prefix, int count,
-                                             const char* who);
-
-// The clip's text child `txt`, or null.
-stage::TextField* textField(const stage::Node& clip);
-std::string textOf(const stage::Node& clip);
-void setTextOf(stage::Node& clip, const std::string& text);
-
 // The drop test of the drag templates: the clip's own x and y (in its
 // parent's coordinates) handed unconverted, as a screen point, to the box
 // test of `box`. Content places these templates at the screen's origin,
@@ -66,6 +32,13 @@ bool boxHoldsPositionOf(const stage::Node& box, const stage::Node& clip);
 void storeHome(stage::Node& clip);
 stage::Point homeOf(const stage::Node& clip);
 bool isAtHome(const stage::Node& clip);
+
+// A place holds one item: the items of `items` other than `incoming` that
+// sit exactly on the place's position go back to their home positions. The
+// ones sent home are returned (for a template that restores more than the
+// position).
+std::vector<stage::Node*> sendHomeFrom(const stage::Node& place, const stage::Node& incoming,
+                                       const std::vector<stage::NodePtr>& items);
 
 // Starts a drag of `node` (registration point on the pointer when
 // `lockCenter`, else keeping the grab offset). The next release of the
@@ -78,7 +51,7 @@ void dragUntilRelease(const stage::NodePtr& node, bool lockCenter, std::function
 // that keeps the grab offset, and the release hands the item to
 // `onRelease`. The handlers fall silent with `life`.
 std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const std::string& prefix, int count,
-                                           const char* who, const HandlerLife& life,
+                                           std::string_view who, const HandlerLife& life,
                                            std::function<void(const stage::NodePtr&)> onRelease,
                                            bool raise = false);
 
@@ -86,9 +59,6 @@ std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const s
 // that `current` gives (if any) by `step` degrees.
 void wireRotateButton(const stage::Node& container, const HandlerLife& life,
                       std::function<stage::Node*()> current, double step);
-
-// Shows or hides the node, if there is one.
-void showIf(const stage::NodePtr& node, bool show);
 
 // Wires the container's optional `btnMenu`: each click calls `toggle`.
 void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle);

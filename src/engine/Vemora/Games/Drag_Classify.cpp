@@ -16,8 +16,9 @@ void Drag_Classify::InitGame(const std::string& btnName, const std::string& area
     isAutoPos_ = isAutoPos;
     perRotateValue_ = rotateTri;
     crtBtn_.reset();
-    btns_ = draggableItems(container, btnName, static_cast<int>(ans_.size()), kWho, life_,
-                           life_.guard([this](const stage::NodePtr& item) { drop(item); }), true);
+    btns_ = draggableItems(
+        container, btnName, static_cast<int>(ans_.size()), kWho, life_,
+        [this](const stage::NodePtr& item) { drop(item); }, true);
     areas_ = numberedChildren(container, areaName, areaCount, kWho);
     if (container)
         wireRotateButton(

@@ -15,7 +15,7 @@ void Drag_Fill::Init(const std::string& btnName, const std::string& areaName, co
     ans_ = ans;
     int count = static_cast<int>(ans_.size());
     btns_ = draggableItems(container, btnName, count, kWho, life_,
-                           life_.guard([this](const stage::NodePtr& item) { drop(*item); }));
+                           [this](const stage::NodePtr& item) { drop(*item); });
     areas_ = numberedChildren(container, areaName, count, kWho);
     Restart();
 }
@@ -23,6 +23,8 @@ void Drag_Fill::Init(const std::string& btnName, const std::string& areaName, co
 void Drag_Fill::drop(stage::Node& item) {
     for (const auto& area : areas_) {
         if (area && boxHoldsPositionOf(*area, item)) {
+            // A place holds one picture: the one there goes home.
+            sendHomeFrom(*area, item, btns_);
             item.setPosition(area->x(), area->y());
             return;
         }

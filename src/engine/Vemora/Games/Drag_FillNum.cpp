@@ -14,6 +14,10 @@ constexpr const char* kWho = "Drag_FillNum";
 double rotationOf(const stage::Matrix& m) {
     return std::atan2(m.b, m.a) * 180 / std::numbers::pi;
 }
+
+stage::Matrix homeTransform(const stage::Node& tile) {
+    return tile.fields().get<stage::Matrix>(field::kTrans, tile.matrix());
+}
 }  // namespace
 
 void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
@@ -23,7 +27,7 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
     ans_ = ans;
     isTransform_ = isTransform;
     btns_ = draggableItems(container, btnName, static_cast<int>(btnNums.size()), kWho, life_,
-                           life_.guard([this](const stage::NodePtr& tile) { drop(*tile); }));
+                           [this](const stage::NodePtr& tile) { drop(*tile); });
     for (std::size_t i = 0; i < btns_.size(); ++i) {
         if (!btns_[i]) continue;
         setTextOf(*btns_[i], std::to_string(btnNums[i]));
@@ -36,19 +40,22 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
 void Drag_FillNum::drop(stage::Node& tile) {
     for (const auto& area : areas_) {
         if (!area || !boxHoldsPositionOf(*area, tile)) continue;
+        // A slot holds one tile: the one there goes home, so that no tile
+        // hides under another and the check reads the tile the child sees.
+        for (stage::Node* other : sendHomeFrom(*area, tile, btns_))
+            if (isTransform_) other->setMatrix(homeTransform(*other));
         tile.setPosition(area->x(), area->y());
         if (isTransform_) tile.setMatrix(area->matrix());
         return;
     }
-    if (isTransform_)
-        tile.setRotation(rotationOf(tile.fields().get<stage::Matrix>(field::kTrans, tile.matrix())));
+    if (isTransform_) tile.setRotation(rotationOf(homeTransform(tile)));
 }
 
 void Drag_FillNum::Restart() {
     Common::getInstance().ResetBtnPos(btns_);
     if (!isTransform_) return;
     for (const auto& tile : btns_)
-        if (tile) tile->setMatrix(tile->fields().get<stage::Matrix>(field::kTrans, tile->matrix()));
+        if (tile) tile->setMatrix(homeTransform(*tile));
 }
 
 bool Drag_FillNum::Check() {

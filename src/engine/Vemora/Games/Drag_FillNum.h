@@ -1,7 +1,8 @@
 // Number tiles dragged onto slots. Tiles `btn0..` show the tile numbers in
 // their `txt`; a tile let go with its position inside a slot `area0..`
 // snaps onto the slot (the lowest slot index wins), elsewhere it stays
-// where it was let go. The check writes into each slot's `txt` the text of
+// where it was let go. A slot holds one tile: a tile that sat on it goes
+// back home when another is dropped there. The check writes into each slot's `txt` the text of
 // the last tile (in index order) whose box covers the slot's position, and
 // compares the slots' texts with the answers.
 #pragma once

@@ -35,8 +35,8 @@ void Drag_Free_Copy::InitGame(int btnCount, const std::string& btnName, const st
             setTextOf(*button, btnTxts[i]);
             f.set(field::kScaleValue, textScale);
         }
-        button->listen(stage::events::kPointerDown,
-                       life_.guard([this, i](stage::Event&) { pressPalette(i); }));
+        button->listen(
+            stage::events::kPointerDown, [this, i](stage::Event&) { pressPalette(i); }, life_);
     }
     if (container)
         wireRotateButton(
@@ -68,20 +68,22 @@ void Drag_Free_Copy::pressPalette(std::size_t i) {
     // The press on the palette button becomes the drag of the new copy.
     dragCopy(copy, true);
     if (textField(button)) setTextOf(*copy, textOf(button));
-    std::weak_ptr<stage::Node> weak = copy;
-    copy->listen(stage::events::kPointerDown, life_.guard([this, weak](stage::Event&) {
-        stage::NodePtr c = weak.lock();
-        if (!c) return;
-        if (isSetTop_) Common::getInstance().SetTop(c.get());
-        dragCopy(c, false);
-    }));
+    stage::Node* c = copy.get();  // the listener lives on the copy
+    copy->listen(
+        stage::events::kPointerDown,
+        [this, c](stage::Event&) {
+            if (isSetTop_) Common::getInstance().SetTop(c);
+            dragCopy(c->self(), false);
+        },
+        life_);
 }
 
 void Drag_Free_Copy::dragCopy(const stage::NodePtr& copy, bool centred) {
-    std::weak_ptr<stage::Node> weak = copy;
-    dragUntilRelease(copy, centred, life_.guard([this, weak] {
-        // A copy that a restart took away meanwhile is not kept.
-        if (stage::NodePtr c = weak.lock(); c && c->parent() == host_.get()) crtBtn_ = c;
+    // The release comes while the copy lives (the drag's listener is tied
+    // to it); a copy that a restart took away meanwhile is not kept.
+    stage::Node* c = copy.get();
+    dragUntilRelease(copy, centred, life_.guard([this, c] {
+        if (c->parent() == host_.get()) crtBtn_ = c->self();
     }));
 }
 

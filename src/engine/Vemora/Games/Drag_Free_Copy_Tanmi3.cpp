@@ -19,9 +19,12 @@ void Drag_Free_Copy_Tanmi3::InitGame(int btnCount, const std::string& btnName, c
         if (menu_) ShowMenu(!menu_->visible());
     });
     if (stage::NodePtr bg = panel_ ? namedChild(panel_.get(), "bg", "Drag_Free_Copy_Tanmi3") : nullptr) {
-        bg->listen(stage::events::kPointerDown, life_.guard([this](stage::Event&) { startScroll(); }));
-        bg->listen(stage::events::kPointerLeave, life_.guard([this](stage::Event&) { stopScroll(); }));
-        bg->listen(stage::events::kPointerUp, life_.guard([this](stage::Event&) { stopScroll(); }));
+        bg->listen(
+            stage::events::kPointerDown, [this](stage::Event&) { startScroll(); }, life_);
+        bg->listen(
+            stage::events::kPointerLeave, [this](stage::Event&) { stopScroll(); }, life_);
+        bg->listen(
+            stage::events::kPointerUp, [this](stage::Event&) { stopScroll(); }, life_);
     }
     Restart();
 }

@@ -21,10 +21,10 @@ void Drag_Free_NoCopy::setUp(int btnCount, const std::string& btnName, stage::No
     perRotateValue_ = rotateTri;
     crtBtn_.reset();
     btns_ = draggableItems(container, btnName, btnCount, "Drag_Free_NoCopy", life_,
-                           life_.guard([this](const stage::NodePtr& item) {
+                           [this](const stage::NodePtr& item) {
                                crtBtn_ = item;
                                dropped(*item);
-                           }));
+                           });
     if (container)
         wireRotateButton(
             *container, life_, [this] { return crtBtn_.get(); }, perRotateValue_);
@@ -60,7 +60,10 @@ void Drag_Free_NoCopy_PinBan::dropped(stage::Node& item) {
     if (!isClose_ || !item.stage()) return;
     stage::NodePtr target = item.stage()->dropTarget();
     stage::Node* place = target ? target->parent() : nullptr;
-    if (place && place->name().find("area") != std::string::npos) item.setPosition(place->x(), place->y());
+    if (!place || place->name().find("area") == std::string::npos) return;
+    // A board place holds one piece: the one there goes home.
+    sendHomeFrom(*place, item, Btns());
+    item.setPosition(place->x(), place->y());
 }
 
 }  // namespace tally::Vemora::Games

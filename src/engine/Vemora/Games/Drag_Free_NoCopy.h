@@ -4,7 +4,7 @@
 // optional `btnRotate` turns the item let go last.
 // `Drag_Free_NoCopy_PinBan`: a puzzle board; a piece let go over a drawn
 // part of a board place (a clip whose name contains "area") snaps onto the
-// place's position.
+// place's position, and a piece that sat there goes back home.
 #pragma once
 
 #include <string>

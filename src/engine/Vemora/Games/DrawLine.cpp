@@ -27,7 +27,7 @@ void DrawLine::StartDraw() {
         x0 = mouseX = p.x;
         y0 = mouseY = p.y;
         stage_ = st;
-        moves_.listen(st, stage::events::kPointerMove, guard_, [this] { Follow(); });
+        moves_.listen(st, stage::events::kPointerMove, life_, [this] { Follow(); });
     }
     tempLines.push_back(line);
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Leaves.h"
 
 namespace tally::Vemora::Games {
@@ -48,7 +48,7 @@ private:
     stage::Stage* stage_ = nullptr;
     bool initialised_ = false;
     ListenerSlot moves_;
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

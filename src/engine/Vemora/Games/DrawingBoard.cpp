@@ -19,15 +19,24 @@ constexpr int kRunLength = 64;
 }  // namespace
 
 void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int defaultColorIndex) {
+    life_.renew();
     if (container == nullptr) {
         stage::debuglog::write("DrawingBoard: no container");
         return;
     }
+    // A second set-up takes the first one's drawing area down and puts the
+    // board back where the area stood, so that it is found and wrapped again.
+    growth_.stop();
+    if (stage::Node* holder = area_ ? area_->parent() : nullptr) {
+        if (mcBoard_ && mcBoard_->parent() == area_.get())
+            holder->insertChild(mcBoard_, holder->indexOf(area_.get()));
+        holder->removeChild(area_.get());
+    }
     container_ = container->weak_from_this();
-    mcBoard_ = namedClip(container, "mcBoard", kOwner);
-    mcColorBoard_ = namedClip(container, "mcColorBoard", kOwner);
-    region_ = namedClip(container, "region", kOwner);
-    mcPen_ = namedClip(container, "mcPen", kOwner);
+    mcBoard_ = namedChild<stage::Clip>(container, "mcBoard", kOwner);
+    mcColorBoard_ = namedChild<stage::Clip>(container, "mcColorBoard", kOwner);
+    region_ = namedChild<stage::Clip>(container, "region", kOwner);
+    mcPen_ = namedChild<stage::Clip>(container, "mcPen", kOwner);
     defaultColor = defaultColorIndex;
 
     area_ = std::make_shared<stage::Container>();
@@ -43,24 +52,22 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     // to the board and the buttons under it.
     if (mcPen_) Common::getInstance().SetMcEnable(mcPen_.get(), false);
 
-    container->listen(stage::events::kFrameTick, [alive = guard_.token(), this](stage::Event&) {
-        if (!alive.expired()) PenTick();
-    });
-    container->listen(stage::events::kPointerDown, [alive = guard_.token(), this](stage::Event&) {
-        if (!alive.expired()) StartStroke();
-    });
-    container->listen(stage::events::kPointerUp, [alive = guard_.token(), this](stage::Event&) {
-        if (!alive.expired()) StopStroke();
-    });
+    container->listen(
+        stage::events::kFrameTick, [this](stage::Event&) { PenTick(); }, life_);
+    container->listen(
+        stage::events::kPointerDown, [this](stage::Event&) { StartStroke(); }, life_);
+    container->listen(
+        stage::events::kPointerUp, [this](stage::Event&) { StopStroke(); }, life_);
 
     selectedThick = 0;
-    btnThickArray = collectClips(region_.get(), "btnL", static_cast<int>(thickArray.size()), kOwner, 1);
+    btnThickArray =
+        numberedChildren<stage::Clip>(region_.get(), "btnL", static_cast<int>(thickArray.size()), kOwner, 1);
     for (std::size_t k = 0; k < btnThickArray.size(); ++k) {
         if (!btnThickArray[k]) continue;
         btnThickArray[k]->showFrame(1);
         btnThickArray[k]->fields().set("belong", static_cast<int>(k));
     }
-    onClickEach(btnThickArray, guard_, [this](stage::Clip& btn) {
+    onClickEach(btnThickArray, life_, [this](stage::Clip& btn) {
         selectedThick =
             std::clamp(btn.fields().get<int>("belong"), 0, static_cast<int>(thickArray.size()) - 1);
         ShowSize();
@@ -68,8 +75,9 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     ShowSize();
 
     selectedColor = 0;
-    btnColorArray = collectClips(mcColorBoard_.get(), "btnC", static_cast<int>(colorArray.size()), kOwner);
-    onClickEach(btnColorArray, guard_, [this](stage::Clip& btn) {
+    btnColorArray = numberedChildren<stage::Clip>(mcColorBoard_.get(), "btnC",
+                                                  static_cast<int>(colorArray.size()), kOwner);
+    onClickEach(btnColorArray, life_, [this](stage::Clip& btn) {
         if (auto i = indexBehind(btn.name(), "btnC")) ChooseColor(*i);
     });
     Restart();
@@ -161,7 +169,7 @@ void DrawingBoard::StartStroke() {
     strokes_->strokes().moveTo(mouseX, mouseY);
     segmentDrawn_ = false;
     runSegments_ = 0;
-    growth_.listen(area_.get(), stage::events::kPointerMove, guard_, [this] { GrowStroke(); });
+    growth_.listen(area_.get(), stage::events::kPointerMove, life_, [this] { GrowStroke(); });
 }
 
 void DrawingBoard::GrowStroke() {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Leaves.h"
 
 namespace tally::Vemora::Games {
@@ -75,7 +75,7 @@ private:
     int runSegments_ = 0;
     bool segmentDrawn_ = false;
     stage::Point lastPoint_;
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

@@ -12,17 +12,18 @@ constexpr std::uint32_t kSegmentColor = 0xFF0000;
 }  // namespace
 
 void Link_Points_Click::InitGame(const std::string& name, int count, stage::Node* pointContainer) {
+    life_.renew();
     btnName = name;
     btnCount = count;
     if (pointContainer != nullptr) container_ = pointContainer->weak_from_this();
-    host_ = namedClip(pointContainer, "host", "Link_Points_Click");
-    mcLight_ = namedClip(pointContainer, "mcLight", "Link_Points_Click");
+    host_ = namedChild<stage::Clip>(pointContainer, "host", "Link_Points_Click");
+    mcLight_ = namedChild<stage::Clip>(pointContainer, "mcLight", "Link_Points_Click");
     if (mcLight_) mcLight_->playFrom(2);
-    btns = collectClips(pointContainer, btnName, btnCount, "Link_Points_Click", 1);
+    btns = numberedChildren<stage::Clip>(pointContainer, btnName, btnCount, "Link_Points_Click", 1);
     for (std::size_t k = 0; k < btns.size(); ++k)
         if (btns[k])
-            btns[k]->listen(stage::events::kClick,
-                            guard_.onClip([this, k](stage::Clip&) { Clicked(static_cast<int>(k)); }));
+            btns[k]->listen(
+                stage::events::kClick, [this, k](stage::Event&) { Clicked(static_cast<int>(k)); }, life_);
     Restart();
 }
 
@@ -63,7 +64,7 @@ void Link_Points_Click::StartSegment() {
     Common::getInstance().SetMcEnable(line.get(), false);
     host_->addChild(line);
     tempLineArray.push_back(line);
-    moves_.listen(box.get(), stage::events::kPointerMove, guard_, [this] { Follow(); });
+    moves_.listen(box.get(), stage::events::kPointerMove, life_, [this] { Follow(); });
 }
 
 void Link_Points_Click::Follow() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Leaves.h"
 
 namespace tally::Vemora::Games {
@@ -43,7 +43,7 @@ private:
     stage::ClipPtr host_;
     stage::ClipPtr mcLight_;
     ListenerSlot moves_;
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

@@ -16,13 +16,15 @@ void setNone(stage::Node& item, const char* field) {
 }  // namespace
 
 void Link_Single::Init(const std::string& name, std::vector<int> answers, stage::Node* lineContainer) {
+    life_.renew();
     btnName = name;
     ansArray = std::move(answers);
     container_ = lineContainer != nullptr ? lineContainer->weak_from_this() : std::weak_ptr<stage::Node>();
-    btns = collectClips(lineContainer, btnName, static_cast<int>(ansArray.size()), "Link_Single");
+    btns = numberedChildren<stage::Clip>(lineContainer, btnName, static_cast<int>(ansArray.size()),
+                                         "Link_Single");
     for (std::size_t i = 0; i < btns.size(); ++i)
         if (btns[i]) btns[i]->fields().set("index", static_cast<int>(i));
-    onClickEach(btns, guard_, [this](stage::Clip& item) { Clicked(item); });
+    onClickEach(btns, life_, [this](stage::Clip& item) { Clicked(item); });
     InitState();
 }
 

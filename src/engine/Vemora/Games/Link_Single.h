@@ -47,7 +47,7 @@ private:
     void Unlink(stage::Clip& item);
     stage::ClipPtr itemAt(int index) const;
     std::weak_ptr<stage::Node> container_;
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

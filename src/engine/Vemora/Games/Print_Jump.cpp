@@ -7,11 +7,12 @@ namespace tally::Vemora::Games {
 
 void Print_Jump::InitGame(const std::string& btnName, int areaCount, int colorCount,
                           std::optional<std::vector<int>> answers, stage::Node* container) {
+    life_.renew();
     ans = std::move(answers);
-    btns = collectClips(container, btnName, areaCount, "Print_Jump");
-    btnColors = collectClips(container, "color", colorCount, "Print_Jump");
-    onClickEach(btns, guard_, [this](stage::Clip& area) { area.showFrame(crtColor + 2); });
-    onClickEach(btnColors, guard_, [this](stage::Clip& btn) {
+    btns = numberedChildren<stage::Clip>(container, btnName, areaCount, "Print_Jump");
+    btnColors = numberedChildren<stage::Clip>(container, "color", colorCount, "Print_Jump");
+    onClickEach(btns, life_, [this](stage::Clip& area) { area.showFrame(crtColor + 2); });
+    onClickEach(btnColors, life_, [this](stage::Clip& btn) {
         if (auto i = indexBehind(btn.name(), "color")) ChooseColor(*i);
     });
     Restart();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Vemora::Games {
 
@@ -33,7 +33,7 @@ public:
 
 private:
     void ChooseColor(int index);
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

@@ -7,17 +7,19 @@ namespace tally::Vemora::Games {
 
 void Print_Tint::Init(const std::string& btnName, int areaCount, std::vector<std::uint32_t> colorList,
                       std::optional<std::vector<int>> answers, stage::Node* container, std::uint32_t tint) {
+    life_.renew();
     colors = std::move(colorList);
     defaultColor = tint;
     ans = answers ? std::move(*answers)
                   : std::vector<int>(static_cast<std::size_t>(std::max(areaCount, 0)), unpainted_);
-    btns = collectClips(container, btnName, areaCount, "Print_Color");
-    onClickEach(btns, guard_, [this](stage::Clip& area) {
+    btns = numberedChildren<stage::Clip>(container, btnName, areaCount, "Print_Color");
+    onClickEach(btns, life_, [this](stage::Clip& area) {
         Common::getInstance().SetColor(&area, currentColor);
         area.fields().set("ans", crtColorIndex);
     });
-    btnColorArray = collectClips(container, "btnC", static_cast<int>(colors.size()), "Print_Color");
-    onClickEach(btnColorArray, guard_, [this](stage::Clip& btn) {
+    btnColorArray =
+        numberedChildren<stage::Clip>(container, "btnC", static_cast<int>(colors.size()), "Print_Color");
+    onClickEach(btnColorArray, life_, [this](stage::Clip& btn) {
         if (auto i = indexBehind(btn.name(), "btnC")) ChooseColor(*i);
     });
     Restart();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Vemora::Games {
 
@@ -47,7 +47,7 @@ protected:
 
 private:
     void ChooseColor(int index);
-    HandlerGuard guard_;
+    HandlerLife life_;
 };
 
 }  // namespace tally::Vemora::Games

@@ -2,7 +2,7 @@
 // `mc0` .. `mc4`. A click on button k shows picture k and plays narration
 // k + 1; a restart hides all five again.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -13,9 +13,10 @@ constexpr int kCount = 5;
 class Tanmi1_17 : public Variant {
 public:
     void InitGame(Controller& c) override {
-        btns_ = Vemora::Games::collectClips(&c, "btn", kCount, "tanmi1 17");
-        mcs_ = Vemora::Games::collectClips(&c, "mc", kCount, "tanmi1 17");
-        Vemora::Games::onClickEach(btns_, guard_, [this, &c](stage::Clip& btn) {
+        life_.renew();
+        btns_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "btn", kCount, "tanmi1 17");
+        mcs_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "mc", kCount, "tanmi1 17");
+        Vemora::Games::onClickEach(btns_, life_, [this, &c](stage::Clip& btn) {
             auto k = Vemora::Games::indexBehind(btn.name(), "btn");
             if (!k || *k < 0 || *k >= kCount) return;
             if (mcs_[static_cast<size_t>(*k)]) mcs_[static_cast<size_t>(*k)]->setVisible(true);
@@ -30,7 +31,7 @@ public:
     }
 
 private:
-    Vemora::Games::HandlerGuard guard_;
+    Vemora::Games::HandlerLife life_;
     std::vector<stage::ClipPtr> btns_, mcs_;
 };
 
