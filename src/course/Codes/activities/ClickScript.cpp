@@ -1,0 +1,127 @@
+#include "Codes/activities/ClickScript.h"
+
+#include <set>
+
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Click_Family.h"
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+namespace {
+
+// The node at `path` (names joined by '/') below `root`, or null.
+stage::NodePtr resolve(stage::Node& root, const std::string& path) {
+    stage::NodePtr node = root.self();
+    std::size_t from = 0;
+    while (node && from <= path.size()) {
+        const std::size_t slash = path.find('/', from);
+        const std::string name =
+            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        node = node->childByName(name);
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    return node;
+}
+
+class ScriptVariant : public Variant {
+public:
+    explicit ScriptVariant(ClickScript script) : script_(std::move(script)) {}
+
+    ActivityKind adjust(ActivityKind kind) const override {
+        for (StdButton b : script_.addButtons) kind.buttons.insert(b);
+        return kind;
+    }
+
+    void InitGame(Controller& c) override {
+        reportMissing(c);
+        run(c, script_.setUp);
+        for (const ClickRule& rule : script_.clicks) {
+            auto button = Vemora::Games::namedClip(&c, rule.button, script_.who.c_str());
+            if (!button) continue;
+            Vemora::Games::onClickEach({button}, guard_,
+                                       [this, &c, &rule](stage::Clip&) { run(c, rule.acts); });
+        }
+        if (script_.restartAtSetUp) Restart(c);
+    }
+
+    void Restart(Controller& c) override { run(c, script_.restart); }
+
+private:
+    // One line for each target that the content lacks, once.
+    void reportMissing(Controller& c) const {
+        std::set<std::string> targets;
+        auto collect = [&](const std::vector<ClipAct>& acts) {
+            for (const ClipAct& a : acts)
+                if (!a.target.empty()) targets.insert(a.target);
+        };
+        collect(script_.setUp);
+        collect(script_.restart);
+        for (const ClickRule& rule : script_.clicks) collect(rule.acts);
+        for (const std::string& t : targets)
+            if (!resolve(c, t)) stage::debuglog::write(script_.who + ": no child " + t);
+    }
+
+    void run(Controller& c, const std::vector<ClipAct>& acts) const {
+        for (const ClipAct& a : acts) {
+            switch (a.act) {
+                case Act::Narrate:
+                    c.common.PlayGameSd(true, script_.sound, a.frame);
+                    continue;
+                case Act::Silence:
+                    c.common.PlayGameSd(false, script_.sound);
+                    continue;
+                default:
+                    break;
+            }
+            stage::NodePtr node = resolve(c, a.target);
+            if (!node) continue;
+            auto* clip = dynamic_cast<stage::Clip*>(node.get());
+            switch (a.act) {
+                case Act::Show:
+                    if (!clip) break;
+                    if (a.label.empty())
+                        clip->showFrame(a.frame);
+                    else
+                        clip->showFrame(a.label);
+                    break;
+                case Act::Play:
+                    if (!clip) break;
+                    if (a.label.empty())
+                        clip->playFrom(a.frame);
+                    else
+                        clip->playFrom(a.label);
+                    break;
+                case Act::Reveal:
+                    node->setVisible(true);
+                    break;
+                case Act::Hide:
+                    node->setVisible(false);
+                    break;
+                case Act::Toggle:
+                    node->setVisible(!node->visible());
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+    ClickScript script_;
+    Vemora::Games::HandlerGuard guard_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeClickScript(ClickScript script) {
+    return std::make_unique<ScriptVariant>(std::move(script));
+}
+
+std::vector<ClipAct> eachOf(Act act, const std::string& prefix, int count, int frame) {
+    std::vector<ClipAct> acts;
+    for (int i = 0; i < count; ++i) acts.push_back({act, prefix + std::to_string(i), frame});
+    return acts;
+}
+
+}  // namespace tally::Codes

@@ -1,0 +1,55 @@
+// First exploration: buttons `btn0` .. `btn2` start the animations `mc0` ..
+// `mc2`; once all three have left their first frame, `btn3` joins them: it
+// hides `mc1` and plays `mc0` on from frame 4. (`mc0` is a staged reveal
+// clip: it shows `mc1` again when it reaches its last frame.)
+#include <algorithm>
+
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Click_Family.h"
+
+namespace tally::Codes {
+
+namespace {
+
+constexpr int kClips = 3;
+constexpr int kJoinFrame = 4;
+
+class Tanmi1_14 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        mcs_ = Vemora::Games::collectClips(&c, "mc", kClips, "tanmi1 14");
+        btns_ = Vemora::Games::collectClips(&c, "btn", kClips, "tanmi1 14");
+        Vemora::Games::onClickEach(btns_, guard_, [this](stage::Clip& btn) {
+            auto k = Vemora::Games::indexBehind(btn.name(), "btn");
+            if (k && *k >= 0 && *k < kClips && mcs_[static_cast<std::size_t>(*k)])
+                mcs_[static_cast<std::size_t>(*k)]->playFrom(2);
+        });
+        if (auto join = Vemora::Games::namedClip(&c, "btn3", "tanmi1 14"))
+            Vemora::Games::onClickEach({join}, guard_, [this](stage::Clip&) { Join(); });
+    }
+
+    void Restart(Controller&) override {
+        for (const auto& mc : mcs_)
+            if (mc) mc->showFrame(1);
+    }
+
+private:
+    void Join() {
+        const bool allStarted = std::all_of(mcs_.begin(), mcs_.end(),
+                                            [](const stage::ClipPtr& mc) { return mc && mc->frame() != 1; });
+        if (!allStarted) return;
+        mcs_[1]->setVisible(false);
+        mcs_[0]->playFrom(kJoinFrame);
+    }
+
+    Vemora::Games::HandlerGuard guard_;
+    std::vector<stage::ClipPtr> mcs_, btns_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeTanmi1_14() {
+    return std::make_unique<Tanmi1_14>();
+}
+
+}  // namespace tally::Codes
