@@ -127,22 +127,32 @@ TEST_F(Tanmi3Test, TheMenuShowsThePanelAndItsBackgroundScrollsItUpAndDown) {
     stage.pointerMove({650, 200});
     EXPECT_EQ(pos(panel), (stage::Point{600, -100})) << "no further left than where the press found it";
     stage.pointerMove({690, 0});
-    EXPECT_EQ(pos(panel), (stage::Point{601, -300})) << "one unit to the right, up to cover less panel";
+    EXPECT_EQ(pos(panel), (stage::Point{600, -300})) << "not sideways, up to cover less panel";
     stage.pointerMove({690, 450});
-    EXPECT_EQ(pos(panel), (stage::Point{601, 0})) << "down to 0";
+    EXPECT_EQ(pos(panel), (stage::Point{600, 0})) << "down to 0";
     stage.pointerMove({750, 300});  // off the background: the scroll stops
     stage.pointerMove({690, 100});
-    EXPECT_EQ(pos(panel), (stage::Point{601, 0}));
+    EXPECT_EQ(pos(panel), (stage::Point{600, 0}));
     stage.pointerUp();
 
     dragBy(*bg, 0, -50);
-    EXPECT_EQ(pos(panel), (stage::Point{601, -50}));
+    EXPECT_EQ(pos(panel), (stage::Point{600, -50}));
     stage.pointerMove({690, 0});
-    EXPECT_EQ(pos(panel), (stage::Point{601, -50})) << "a release over the background stops the scroll";
+    EXPECT_EQ(pos(panel), (stage::Point{600, -50})) << "a release over the background stops the scroll";
 
     game.Restart();
     EXPECT_FALSE(panel->visible());
-    EXPECT_EQ(pos(panel), (stage::Point{601, -50})) << "a restart keeps the scroll";
+    EXPECT_EQ(pos(panel), (stage::Point{600, -50})) << "a restart keeps the scroll";
+}
+
+TEST_F(Tanmi3Test, ManyScrollsLeaveThePanelWhereSetUpFoundItSideways) {
+    game.InitGame(4, "btn", {2, 2, 2, 2}, root.get());
+    clickOn(*btnMenu);
+    for (int i = 0; i < 20; ++i) {
+        dragBy(*bg, 30, -40);
+        dragBy(*bg, 30, 40);
+    }
+    EXPECT_EQ(pos(panel), (stage::Point{600, 0}));
 }
 
 TEST_F(Tanmi3Test, ACopyStartsUnderThePointerWhereverThePanelIs) {

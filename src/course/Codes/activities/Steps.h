@@ -83,9 +83,9 @@ struct CopyDrags {
     std::vector<int> limits;
     std::string buttons = "btn";
     Palette palette = Palette::InContainer;
-    std::vector<double> scales;
+    std::vector<double> scales = {};
     double rotateStep = -1;
-    std::vector<std::string> texts;  // texts for the buttons' `txt`, if any
+    std::vector<std::string> texts = {};  // texts for the buttons' `txt`, if any
     bool raise = false;              // a copy comes to the top when pressed
     bool withPen = false;            // Workbench only: the pen of `mcPen`
 };

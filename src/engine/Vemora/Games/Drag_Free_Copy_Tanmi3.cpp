@@ -15,6 +15,7 @@ void Drag_Free_Copy_Tanmi3::InitGame(int btnCount, const std::string& btnName, c
     menu_ = namedChild(container, "menu", "Drag_Free_Copy_Tanmi3");
     panel_ = namedChild(container, "panelHost", "Drag_Free_Copy_Tanmi3");
     cover_ = namedChild(container, "mcCover", "Drag_Free_Copy_Tanmi3");
+    if (panel_) panelX_ = panel_->x();
     wireMenuButton(container, life_, [this] {
         if (menu_) ShowMenu(!menu_->visible());
     });
@@ -36,10 +37,12 @@ void Drag_Free_Copy_Tanmi3::startScroll() {
     double coverHeight = cover_->bounds(cover_->parent()).height;
     double panelHeight = panel_->bounds(space).height;
     double top = coverHeight - panelHeight;
-    // One unit wide, so the panel can shift sideways by at most one unit. A
-    // panel no taller than the cover has nothing to scroll and stays put.
-    stage::Rect range{panel_->x(), top, 1, std::fabs(top)};
-    if (top >= 0) range = {panel_->x(), panel_->y(), 1, 0};
+    // No width: the panel keeps the x that set-up found, however often it is
+    // scrolled (a range measured from its present x lets each scroll creep
+    // sideways). A panel no taller than the cover has nothing to scroll and
+    // stays put.
+    stage::Rect range{panelX_, top, 0, std::fabs(top)};
+    if (top >= 0) range = {panelX_, panel_->y(), 0, 0};
     st->beginDrag(panel_, false, range);
 }
 

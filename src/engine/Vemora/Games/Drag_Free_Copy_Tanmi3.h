@@ -2,7 +2,7 @@
 // `Drag_Free_CopyInHost` (field `gameTm2`) whose buttons ride in the panel
 // `panelHost`, shown with `menu` when the container's optional `btnMenu`
 // opens it. Dragging the panel's background `bg` scrolls the panel up and
-// down through the height of `mcCover`. The menu is closed after set-up and
+// down through the height of `mcCover`, never sideways. The menu is closed after set-up and
 // after every restart.
 #pragma once
 
@@ -34,6 +34,7 @@ private:
 
     HandlerLife life_;
     stage::NodePtr menu_, panel_, cover_;
+    double panelX_ = 0;  // the panel's x at set-up, which scrolling keeps
 };
 
 }  // namespace tally::Vemora::Games
