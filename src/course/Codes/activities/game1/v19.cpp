@@ -1,0 +1,106 @@
+// Stamp and strike: card i shows picture i + 1; a card dropped on a stamp
+// field `areaF0..3` makes the field show the card's picture, and the card
+// goes home. The striker `btnR` dropped on a mark `area0..5` strikes it
+// (frame 1; frame 2 is the mark unstruck) and goes home. The check wants
+// marks 1 and 5 struck and the others not, then the fields showing the
+// pictures of cards 0, 2, 3 and 4.
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/DragSupport.h"
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+namespace {
+
+namespace G = Vemora::Games;
+
+constexpr const char* kWho = "game1 19";
+constexpr int kCards = 6;
+const std::vector<int> kMarkFrames = {2, 1, 2, 2, 2, 1};
+const std::vector<int> kFieldFrames = {1, 3, 4, 5};
+
+stage::ClipPtr asClip(const stage::NodePtr& node) {
+    return std::dynamic_pointer_cast<stage::Clip>(node);
+}
+
+void goHome(stage::Node& node) {
+    stage::Point home = G::homeOf(node);
+    node.setPosition(home.x, home.y);
+}
+
+class Game1V19 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        life_.renew();
+        cards_ = G::draggableItems(&c, "btn", kCards, kWho, life_,
+                                   life_.guard([this](const stage::NodePtr& card) { stamp(*card); }));
+        for (std::size_t i = 0; i < cards_.size(); ++i)
+            if (auto card = asClip(cards_[i])) card->showFrame(static_cast<int>(i) + 1);
+        fields_ = G::collectClips(&c, "areaF", static_cast<int>(kFieldFrames.size()), kWho);
+        marks_ = G::collectClips(&c, "area", static_cast<int>(kMarkFrames.size()), kWho);
+        striker_.clear();
+        if (auto striker = G::namedChild(&c, "btnR", kWho)) {
+            G::storeHome(*striker);
+            std::weak_ptr<stage::Node> weak = striker;
+            striker->listen(stage::events::kPointerDown, life_.guard([this, weak](stage::Event&) {
+                if (auto held = weak.lock())
+                    G::dragUntilRelease(held, false, life_.guard([this, weak] {
+                        if (auto released = weak.lock()) strike(*released);
+                    }));
+            }));
+            striker_.push_back(striker);
+        }
+        Restart(c);
+    }
+
+    void Restart(Controller& c) override {
+        c.common.ResetBtnPos(cards_);
+        c.common.ResetBtnPos(striker_);
+        for (const auto& field : fields_)
+            if (field) field->showFrame(field->frameCount());
+        for (const auto& mark : marks_)
+            if (mark) mark->showFrame(2);
+    }
+
+    void Check(Controller& c) override { c.ShowCheer(verdict()); }
+
+private:
+    void stamp(stage::Node& card) {
+        auto* face = dynamic_cast<stage::Clip*>(&card);
+        for (const auto& field : fields_) {
+            if (!field || !G::boxHoldsPositionOf(*field, card)) continue;
+            if (face) field->showFrame(face->frame());
+            break;
+        }
+        goHome(card);
+    }
+
+    void strike(stage::Node& striker) {
+        for (const auto& mark : marks_) {
+            if (!mark || !G::boxHoldsPositionOf(*mark, striker)) continue;
+            mark->showFrame(1);
+            break;
+        }
+        goHome(striker);
+    }
+
+    bool verdict() const {
+        if (!G::framesMatch(marks_, kMarkFrames, kWho)) return false;
+        if (!G::framesMatch(fields_, kFieldFrames, kWho)) return false;
+        stage::debuglog::write("cheer");
+        return true;
+    }
+
+    G::HandlerLife life_;
+    std::vector<stage::NodePtr> cards_, striker_;
+    std::vector<stage::ClipPtr> fields_, marks_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeGame1V19() {
+    return std::make_unique<Game1V19>();
+}
+
+}  // namespace tally::Codes

@@ -1,0 +1,118 @@
+// Half hours: time cards onto the slots under two clock pictures, then two
+// clocks to set. A card dropped on a slot writes its time there and goes
+// home. The hour hand of `c0` snaps to 50 degrees when let go from 35 to
+// 65, that of `c1` to -160 when let go from -180 to -150 (both near the
+// middle between two numbers); minute hands never snap. The check wants
+// "9:30" and "12:30" on the slots, then each hour hand within 5 degrees of
+// its place and each minute hand within 5 degrees of six o'clock.
+#include <sstream>
+
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/DragSupport.h"
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+namespace {
+
+namespace G = Vemora::Games;
+
+constexpr const char* kWho = "game1 5";
+const std::vector<std::string> kCardTimes = {"9:30", "8:30", "12:30", "4:30"};
+const std::vector<std::string> kSlotTimes = {"9:30", "12:30"};
+
+struct Hands {
+    stage::NodePtr hour, minute;
+};
+
+// A hand's rotation for the debug log, -180..180.
+std::string degrees(const stage::NodePtr& hand) {
+    if (!hand) return "none";
+    std::ostringstream out;
+    out << hand->rotation();
+    return out.str();
+}
+
+bool within(const stage::NodePtr& hand, double low, double high) {
+    return hand && hand->rotation() >= low && hand->rotation() <= high;
+}
+
+// Near six o'clock: at 175 degrees or more, or -175 or less.
+bool atSix(const stage::NodePtr& hand) {
+    return hand && !(hand->rotation() > -175 && hand->rotation() < 175);
+}
+
+class Game1V5 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        life_.renew();
+        cards_ = G::draggableItems(&c, "btn", static_cast<int>(kCardTimes.size()), kWho, life_,
+                                   life_.guard([this](const stage::NodePtr& card) { drop(*card); }));
+        for (std::size_t i = 0; i < cards_.size(); ++i)
+            if (cards_[i]) G::setTextOf(*cards_[i], kCardTimes[i]);
+        slots_ = G::numberedChildren(&c, "area", static_cast<int>(kSlotTimes.size()), kWho);
+        for (int k = 0; k < 2; ++k) {
+            stage::NodePtr clock = G::namedChild(&c, "c" + std::to_string(k), kWho);
+            clocks_[k] = {clock ? G::namedChild(clock.get(), "btn0", kWho) : nullptr,
+                          clock ? G::namedChild(clock.get(), "btn1", kWho) : nullptr};
+        }
+        snapOnRelease(clocks_[0].hour, 35, 65, 50);
+        snapOnRelease(clocks_[1].hour, -180, -150, -160);
+        Restart(c);
+    }
+
+    void Restart(Controller& c) override {
+        for (const auto& slot : slots_)
+            if (slot) G::setTextOf(*slot, "");
+        c.common.ResetBtnPos(cards_);
+        for (const Hands& h : clocks_)
+            for (const auto& hand : {h.hour, h.minute})
+                if (hand) hand->setRotation(0);
+    }
+
+    void Check(Controller& c) override { c.ShowCheer(verdict()); }
+
+private:
+    void drop(stage::Node& card) {
+        for (const auto& slot : slots_) {
+            if (!slot || !G::boxHoldsPositionOf(*slot, card)) continue;
+            G::setTextOf(*slot, G::textOf(card));
+            break;
+        }
+        stage::Point home = G::homeOf(card);
+        card.setPosition(home.x, home.y);
+    }
+
+    void snapOnRelease(const stage::NodePtr& hand, double low, double high, double to) {
+        if (!hand) return;
+        std::weak_ptr<stage::Node> weak = hand;
+        hand->listen(stage::events::kPointerUp, life_.guard([weak, low, high, to](stage::Event&) {
+            stage::NodePtr h = weak.lock();
+            if (h && h->rotation() >= low && h->rotation() <= high) h->setRotation(to);
+        }));
+    }
+
+    bool verdict() const {
+        for (std::size_t i = 0; i < kSlotTimes.size(); ++i)
+            if (!slots_[i] || G::textOf(*slots_[i]) != kSlotTimes[i]) return false;
+        const char* tags[2][2] = {{"c01 ", "c02 "}, {"c11 ", "c12 "}};
+        for (int k = 0; k < 2; ++k) {
+            stage::debuglog::write(tags[k][0] + degrees(clocks_[k].hour));
+            stage::debuglog::write(tags[k][1] + degrees(clocks_[k].minute));
+        }
+        return within(clocks_[0].hour, 45, 55) && atSix(clocks_[0].minute) &&
+               within(clocks_[1].hour, -165, -155) && atSix(clocks_[1].minute);
+    }
+
+    G::HandlerLife life_;
+    std::vector<stage::NodePtr> cards_, slots_;
+    Hands clocks_[2];
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeGame1V5() {
+    return std::make_unique<Game1V5>();
+}
+
+}  // namespace tally::Codes
