@@ -282,6 +282,12 @@ std::vector<std::pair<std::string, Codes::Step>> RowBoardTest::wrongOnes(const C
                                     }
                         return false;
                     }
+                    // Chosen in place of its group's right one.
+                    for (const auto& group : c.groups)
+                        if (std::find(group.begin(), group.end(), static_cast<int>(i)) != group.end())
+                            for (int j : group)
+                                if (j >= 0 && j < static_cast<int>(a.size()))
+                                    a[static_cast<size_t>(j)] = c.plain;
                     a[i] = c.chosen;
                     return true;
                 });
