@@ -51,13 +51,15 @@ stage::Point RowBoardTest::nextCell() {
     return {4 + (i % kColumns) * kCell, 4 + (i / kColumns) * kCell};
 }
 
-Codes::Controller* RowBoardTest::startBoard(const std::string& className, const std::string& number) {
+Codes::Controller* RowBoardTest::startBoard(const std::string& className, const std::string& number,
+                                            const std::vector<std::string>& more) {
     if (board_ && board_->parent()) board_->parent()->removeChild(board_.get());
     board_ = std::dynamic_pointer_cast<Codes::Controller>(
         registry_.create(className, module::ClassArgs{frames(1), number}));
     if (!board_) return nullptr;
     cell_ = 0;
     for (const auto& path : registry_.requiredChildren(className, number)) ensure(path);
+    for (const auto& path : more) ensure(path);
     root->addChild(board_);
     stage.tick();
     return board_.get();
