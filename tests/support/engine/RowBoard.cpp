@@ -51,13 +51,15 @@ stage::Point RowBoardTest::nextCell() {
     return {4 + (i % kColumns) * kCell, 4 + (i / kColumns) * kCell};
 }
 
-Codes::Controller* RowBoardTest::startBoard(const std::string& className, const std::string& number) {
+Codes::Controller* RowBoardTest::startBoard(const std::string& className, const std::string& number,
+                                            const std::vector<std::string>& more) {
     if (board_ && board_->parent()) board_->parent()->removeChild(board_.get());
     board_ = std::dynamic_pointer_cast<Codes::Controller>(
         registry_.create(className, module::ClassArgs{frames(1), number}));
     if (!board_) return nullptr;
     cell_ = 0;
     for (const auto& path : registry_.requiredChildren(className, number)) ensure(path);
+    for (const auto& path : more) ensure(path);
     root->addChild(board_);
     stage.tick();
     return board_.get();
@@ -282,11 +284,12 @@ std::vector<std::pair<std::string, Codes::Step>> RowBoardTest::wrongOnes(const C
                                     }
                         return false;
                     }
-                    // Chosen in place of the member of its group that was.
+                    // Chosen in place of its group's right one.
                     for (const auto& group : c.groups)
                         if (std::find(group.begin(), group.end(), static_cast<int>(i)) != group.end())
                             for (int j : group)
-                                if (j < static_cast<int>(a.size())) a[static_cast<size_t>(j)] = c.plain;
+                                if (j >= 0 && j < static_cast<int>(a.size()))
+                                    a[static_cast<size_t>(j)] = c.plain;
                     a[i] = c.chosen;
                     return true;
                 });

@@ -22,7 +22,11 @@ protected:
 
     // A new board for `number` of `className`, set up (the previous board
     // leaves the stage). Null when the registry does not know the variant.
-    Codes::Controller* startBoard(const std::string& className, const std::string& number);
+    // `more` names further children (paths, as the registry gives them) for
+    // a variant with rules of its own, whose children the registry does not
+    // know.
+    Codes::Controller* startBoard(const std::string& className, const std::string& number,
+                                  const std::vector<std::string>& more = {});
 
     // Plays the step with its own answers.
     void solve(const Codes::Step& step);

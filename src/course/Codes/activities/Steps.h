@@ -142,6 +142,9 @@ struct JoinDots {
 struct Drawing {
     int boardIndex = 1;
     int defaultColour = -1;  // -1: no colour chosen at the start
+    // A restart erases the strokes alone (`ClearBoard`), keeping the chosen
+    // colour, the pen and its size; otherwise it restarts the whole board.
+    bool restartKeepsTools = false;
 };
 
 // Which tint colouring template a Colour step runs.

@@ -1,0 +1,97 @@
+// Four clocks `c0` .. `c3` to set to half past: each clock clip turns its
+// hands (`btn0` hour, `btn1` minute) while they are pressed. An hour hand
+// let go close to its time snaps onto it; the check wants every hour hand
+// within 8 degrees of its time and every minute hand on the six.
+#include <array>
+
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/DragSupport.h"
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+namespace {
+
+constexpr const char* kWho = "game2 12";
+constexpr int kClocks = 4;
+constexpr double kTolerance = 8;
+// A minute hand passes when it points at the six: rotation 172 .. 180 or
+// -180 .. -172.
+constexpr double kMinuteOnSix = 172;
+
+struct HourTarget {
+    double rotation;
+    double snapFrom, snapTo;  // the window, bounds included, in which a released hand snaps
+};
+
+// Half past three, nine, eight and two.
+constexpr std::array<HourTarget, kClocks> kTargets = {{
+    {104, 92, 111},
+    {-68, -80, -56},
+    {-100, -112, -88},
+    {75, 63, 87},
+}};
+
+class Game2V12 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        life_.renew();
+        for (int k = 0; k < kClocks; ++k) {
+            Hands& h = hands_[static_cast<std::size_t>(k)];
+            stage::NodePtr clock = c.childPtr("c" + std::to_string(k));
+            if (!clock) continue;
+            h.hour = Vemora::Games::namedChild(clock.get(), "btn0", kWho);
+            h.minute = Vemora::Games::namedChild(clock.get(), "btn1", kWho);
+            if (!h.hour) continue;
+            const HourTarget target = kTargets[static_cast<std::size_t>(k)];
+            std::weak_ptr<stage::Node> weak = h.hour;
+            h.hour->listen(stage::events::kPointerUp, life_.guard([weak, target](stage::Event&) {
+                stage::NodePtr hand = weak.lock();
+                if (!hand) return;
+                const double r = hand->rotation();
+                if (r >= target.snapFrom && r <= target.snapTo) hand->setRotation(target.rotation);
+            }));
+        }
+    }
+
+    void Restart(Controller&) override {
+        for (const Hands& h : hands_) {
+            if (h.hour) h.hour->setRotation(0);
+            if (h.minute) h.minute->setRotation(0);
+        }
+    }
+
+    void Check(Controller& c) override { c.ShowCheer(allSet()); }
+
+private:
+    struct Hands {
+        stage::NodePtr hour, minute;
+    };
+
+    bool allSet() const {
+        for (int k = 0; k < kClocks; ++k) {
+            const Hands& h = hands_[static_cast<std::size_t>(k)];
+            if (!h.hour || !h.minute) {
+                stage::debuglog::write(std::string(kWho) + ": clock c" + std::to_string(k) + " has no hands");
+                return false;
+            }
+            const double target = kTargets[static_cast<std::size_t>(k)].rotation;
+            const double hour = h.hour->rotation();
+            if (hour < target - kTolerance || hour > target + kTolerance) return false;
+            const double minute = h.minute->rotation();
+            if (minute > -kMinuteOnSix && minute < kMinuteOnSix) return false;
+        }
+        return true;
+    }
+
+    Vemora::Games::HandlerLife life_;
+    std::array<Hands, kClocks> hands_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeGame2V12() {
+    return std::make_unique<Game2V12>();
+}
+
+}  // namespace tally::Codes
