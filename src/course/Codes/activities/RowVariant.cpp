@@ -29,6 +29,7 @@ public:
     }
 
     void Check(Controller& c) override {
+        if (row_.silentCheck) return;
         bool judged = false;
         for (int i : order(row_.checkOrder)) {
             std::optional<bool> verdict = steps_[static_cast<size_t>(i)]->check();

@@ -91,7 +91,7 @@ void setUp(G::Print_Jump& g, const JumpColour& s, Controller& c) {
     g.InitGame(s.areas, s.areaCount, s.colourCount, s.answers, &c);
 }
 
-// --- Restart: `Restart`; the links `InitState`; a board may only clear -----
+// --- Restart: every template's `Restart`, but the link template's and the board's
 
 template <class Game, class Data>
 void restart(Game& g, const Data&) {
@@ -101,10 +101,17 @@ void restart(G::Link_Single& g, const LinkPairs&) {
     g.InitState();
 }
 void restart(G::DrawingBoard& g, const Drawing& s) {
-    if (s.restartKeepsTools)
-        g.ClearBoard();
-    else
-        g.Restart();
+    switch (s.restart) {
+        case BoardRestart::Clear:
+            g.ClearBoard();
+            return;
+        case BoardRestart::ShowMouse:
+            g.UnableDraw();
+            return;
+        case BoardRestart::Restart:
+            break;
+    }
+    g.Restart();
 }
 
 // --- Check: the templates that have one -----------------------------------

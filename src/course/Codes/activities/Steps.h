@@ -138,13 +138,18 @@ struct JoinDots {
     std::string points = "btn";
 };
 
+// What a restart does to a drawing board.
+enum class BoardRestart {
+    Restart,    // strokes cleared, the pen uncoloured, the default colour chosen
+    Clear,      // strokes cleared; colour and thickness stay
+    ShowMouse,  // the pointer shown again and the strokes cleared
+};
+
 // The drawing board with its tools (`DrawingBoard`). No check.
 struct Drawing {
     int boardIndex = 1;
     int defaultColour = -1;  // -1: no colour chosen at the start
-    // A restart erases the strokes alone (`ClearBoard`), keeping the chosen
-    // colour, the pen and its size; otherwise it restarts the whole board.
-    bool restartKeepsTools = false;
+    BoardRestart restart = BoardRestart::Restart;
 };
 
 // Which tint colouring template a Colour step runs.
@@ -186,6 +191,9 @@ struct VariantRow {
     std::vector<int> checkOrder = {};
     // A restart of every step once more after the set-up.
     bool restartAfterSetUp = false;
+    // The check button is wired to a check that does nothing, though a step
+    // could judge (free switching).
+    bool silentCheck = false;
     // Changes to the kind's standard buttons: a check button wired to
     // nothing is simply a row whose steps have no check.
     std::vector<StdButton> addButtons = {};

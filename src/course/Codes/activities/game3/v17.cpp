@@ -1,0 +1,49 @@
+// Three animations `mc0` .. `mc2`, each started by a click on it: it plays
+// from frame 2 and its own frames decide where it stops. Right when all
+// three have left frame 1; a clip that comes back to frame 1 and rests
+// there counts as not started. The last station of its chain: no next
+// button.
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Click_Family.h"
+
+namespace tally::Codes {
+
+namespace {
+
+namespace G = Vemora::Games;
+
+constexpr const char* kWho = "game3 17";
+constexpr int kCount = 3;
+
+class Game3V17 : public Variant {
+public:
+    ActivityKind adjust(ActivityKind kind) const override { return kind.without({StdButton::Next}); }
+
+    void InitGame(Controller& c) override {
+        mcs_ = G::collectClips(&c, "mc", kCount, kWho);
+        G::onClickEach(mcs_, guard_, [](stage::Clip& mc) { mc.playFrom(2); });
+    }
+
+    void Restart(Controller& c) override { c.common.SetMcsFrame(mcs_, 1); }
+
+    void Check(Controller& c) override {
+        for (const auto& mc : mcs_)
+            if (G::frameOf(mc) <= 1) {
+                c.ShowCheer(false);
+                return;
+            }
+        c.ShowCheer(true);
+    }
+
+private:
+    G::HandlerGuard guard_;
+    std::vector<stage::ClipPtr> mcs_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeGame3V17() {
+    return std::make_unique<Game3V17>();
+}
+
+}  // namespace tally::Codes

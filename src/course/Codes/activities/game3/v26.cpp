@@ -1,0 +1,70 @@
+// A bar chart of three columns of six cells `btn0` .. `btn17` (cell =
+// column * 6 + row), painted from the palette `btnC0` .. `btnC3` (yellow,
+// blue, green, white), and three number tiles `btnA0` .. `btnA2` (4, 5, 6)
+// for the slots `area0` .. `area2` under the columns. Column k takes colour
+// k only, on exactly 6, 4 and 5 cells; a cell painted white counts as
+// unpainted. Then the slots must hold each column's count: 6, 4, 5.
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Drag_FillNum.h"
+#include "Vemora/Games/Print_Color.h"
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+namespace {
+
+namespace G = Vemora::Games;
+
+constexpr const char* kWho = "game3 26";
+constexpr int kColumns = 3;
+constexpr int kRows = 6;
+constexpr int kWhite = 3;  // the palette's white: painting a cell white unpaints it
+constexpr int kCounts[kColumns] = {6, 4, 5};
+
+class Game3V26 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        chart_.Init("btn", kColumns * kRows, {0xFFCC00, 0x0099FF, 0x66FF00, 0xFFFFFF},
+                    std::vector<int>(kColumns * kRows, -1), &c);
+        tiles_.Init("btnA", "area", {4, 5, 6}, {6, 4, 5}, &c, false);
+    }
+
+    void Restart(Controller&) override {
+        chart_.Restart();
+        tiles_.Restart();
+    }
+
+    void Check(Controller& c) override { c.ShowCheer(chartRight() && tiles_.Check()); }
+
+private:
+    bool chartRight() const {
+        int counts[kColumns] = {};
+        for (int column = 0; column < kColumns; ++column)
+            for (int row = 0; row < kRows; ++row) {
+                const auto cell = static_cast<size_t>(column * kRows + row);
+                if (cell >= chart_.btns.size() || !chart_.btns[cell]) {
+                    stage::debuglog::write(std::string(kWho) + ": cell " + std::to_string(cell) +
+                                           " is missing");
+                    return false;
+                }
+                const int painted = chart_.PaintedIndex(*chart_.btns[cell]);
+                if (painted == -1 || painted == kWhite) continue;
+                if (painted != column) return false;
+                ++counts[column];
+            }
+        for (int column = 0; column < kColumns; ++column)
+            if (counts[column] != kCounts[column]) return false;
+        return true;
+    }
+
+    G::Print_Color chart_;
+    G::Drag_FillNum tiles_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeGame3V26() {
+    return std::make_unique<Game3V26>();
+}
+
+}  // namespace tally::Codes
