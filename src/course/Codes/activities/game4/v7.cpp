@@ -1,0 +1,47 @@
+// Seven animation clips `btn0` .. `btn6`: a click plays a clip from frame 2
+// (from the start again at every click). The check wants every clip started
+// but clips 2 and 5, which may be started or not.
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Click_Family.h"
+
+namespace tally::Codes {
+
+namespace {
+
+constexpr int kClips = 7;
+
+class Game4V7 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        clips_ = Vemora::Games::collectClips(&c, "btn", kClips, "game4 7");
+        Vemora::Games::onClickEach(clips_, guard_, [](stage::Clip& clip) { clip.playFrom(2); });
+        // Content carries no frame scripts: every clip rests on frame 1.
+        c.common.SetMcsFrame(clips_, 1);
+    }
+
+    void Restart(Controller& c) override { c.common.SetMcsFrame(clips_, 1); }
+
+    void Check(Controller& c) override {
+        for (int i = 0; i < kClips; ++i) {
+            if (i == 2 || i == 5) continue;
+            const auto& clip = clips_[static_cast<size_t>(i)];
+            if (!clip || clip->frame() == 1) {
+                c.ShowCheer(false);
+                return;
+            }
+        }
+        c.ShowCheer(true);
+    }
+
+private:
+    Vemora::Games::HandlerGuard guard_;
+    std::vector<stage::ClipPtr> clips_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeGame4V7() {
+    return std::make_unique<Game4V7>();
+}
+
+}  // namespace tally::Codes
