@@ -91,14 +91,21 @@ void setUp(G::Print_Jump& g, const JumpColour& s, Controller& c) {
     g.InitGame(s.areas, s.areaCount, s.colourCount, s.answers, &c);
 }
 
-// --- Restart: every template's `Restart`, but the link template's ---------
+// --- Restart: every template's `Restart`, but the link template's and a
+// board that only wipes its strokes ----------------------------------------
 
-template <class Game>
-void restart(Game& g) {
+template <class Game, class Data>
+void restart(Game& g, const Data&) {
     g.Restart();
 }
-void restart(G::Link_Single& g) {
+void restart(G::Link_Single& g, const LinkPairs&) {
     g.InitState();
+}
+void restart(G::DrawingBoard& g, const Drawing& s) {
+    if (s.restartClears)
+        g.ClearBoard();
+    else
+        g.Restart();
 }
 
 // --- Check: the templates that have one -----------------------------------
@@ -123,7 +130,7 @@ class Running final : public RunningStep {
 public:
     explicit Running(Data data) : data_(std::move(data)) {}
     void setUp(Controller& root) override { Codes::setUp(game_, data_, root); }
-    void restart() override { Codes::restart(game_); }
+    void restart() override { Codes::restart(game_, data_); }
     std::optional<bool> check() override { return Codes::check(game_, data_); }
 
 private:

@@ -141,7 +141,8 @@ struct JoinDots {
 // The drawing board with its tools (`DrawingBoard`). No check.
 struct Drawing {
     int boardIndex = 1;
-    int defaultColour = -1;  // -1: no colour chosen at the start
+    int defaultColour = -1;      // -1: no colour chosen at the start
+    bool restartClears = false;  // the restart wipes the strokes only, keeping colour and pen
 };
 
 // Which tint colouring template a Colour step runs.
