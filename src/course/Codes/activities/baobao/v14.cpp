@@ -1,0 +1,64 @@
+// Four switch pictures: a click flips a picture between frames 1 and 2.
+// The right frames are 1, 2, 2, 1; a right answer also turns the pictures
+// `mc0` and `mc3` to their frame 2.
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Click_Family.h"
+#include "stage/Services.h"
+
+namespace tally::Codes {
+
+namespace {
+
+namespace G = Vemora::Games;
+
+constexpr const char* kWho = "baobao 14";
+const std::vector<int> kAnswers = {1, 2, 2, 1};
+
+void rest(const stage::ClipPtr& clip, int frame) {
+    if (!clip) return;
+    clip->showFrame(frame);
+    clip->stop();
+}
+
+class Baobao14 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        switches_ = G::collectClips(&c, "btn", static_cast<int>(kAnswers.size()), kWho);
+        pictures_ = {G::namedClip(&c, "mc0", kWho), G::namedClip(&c, "mc3", kWho)};
+        G::onClickEach(switches_, guard_, [](stage::Clip& clip) {
+            clip.showFrame(clip.frame() == 1 ? 2 : 1);
+            clip.stop();
+        });
+    }
+
+    void Restart(Controller&) override {
+        stage::debuglog::write("restart");
+        for (const auto& clip : switches_) rest(clip, 1);
+        for (const auto& clip : pictures_) rest(clip, 1);
+    }
+
+    void Check(Controller& c) override {
+        for (std::size_t i = 0; i < kAnswers.size(); ++i) {
+            if (G::frameOf(switches_[i]) != kAnswers[i]) {
+                stage::debuglog::write("wrong");
+                c.ShowCheer(false);
+                return;
+            }
+        }
+        stage::debuglog::write("right");
+        c.ShowCheer(true);
+        for (const auto& clip : pictures_) rest(clip, 2);
+    }
+
+private:
+    G::HandlerGuard guard_;
+    std::vector<stage::ClipPtr> switches_, pictures_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeBaobao14() {
+    return std::make_unique<Baobao14>();
+}
+
+}  // namespace tally::Codes

@@ -1,0 +1,44 @@
+// Numbers 1 to 10 onto five slots that stand at angles: a tile dropped on a
+// slot takes the slot's turn and size. The answers are 7, 8, 5, 10 and 3;
+// a right answer also shows the picture `mc` on its frame 2.
+#include "Codes/activities/Controller.h"
+#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/Drag_FillNum.h"
+
+namespace tally::Codes {
+
+namespace {
+
+class Baobao18 : public Variant {
+public:
+    void InitGame(Controller& c) override {
+        mc_ = Vemora::Games::namedClip(&c, "mc", "baobao 18");
+        tiles_.Init("btn", "area", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {7, 8, 5, 10, 3}, &c, true);
+    }
+    void Restart(Controller&) override {
+        if (mc_) {
+            mc_->showFrame(1);
+            mc_->stop();
+        }
+        tiles_.Restart();
+    }
+    void Check(Controller& c) override {
+        c.ShowCheer(tiles_.Check());
+        if (tiles_.Check() && mc_) {
+            mc_->showFrame(2);
+            mc_->stop();
+        }
+    }
+
+private:
+    stage::ClipPtr mc_;
+    Vemora::Games::Drag_FillNum tiles_;
+};
+
+}  // namespace
+
+std::unique_ptr<Variant> makeBaobao18() {
+    return std::make_unique<Baobao18>();
+}
+
+}  // namespace tally::Codes
