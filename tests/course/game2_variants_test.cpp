@@ -170,7 +170,7 @@ TEST_F(FourClocks, OneWrongMinuteHandFailsAndRestartPutsEveryHandAtTwelve) {
 
 TEST_F(FourClocks, AMissingClockIsLoggedAndFailsTheCheck) {
     ASSERT_TRUE(start({"c0", "c1", "c3"}));
-    EXPECT_TRUE(logged("Codes.game2: no child c2"));
+    EXPECT_TRUE(logged("Codes.game2: no child c2 in Codes.game2"));
     for (int k : {0, 1, 3}) minute(k).setRotation(180);
     hour(0).setRotation(104);
     hour(1).setRotation(-68);

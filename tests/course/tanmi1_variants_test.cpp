@@ -132,7 +132,7 @@ TEST_F(Tanmi1Variants, ChoiceComesUpUnderTheCoverAndTheCoverClearsIt) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(clipAt("btn" + std::to_string(i)).frame(), 1) << i;
 }
 
-class BarChart : public Tanmi1Variants {
+class Tanmi1BarChart : public Tanmi1Variants {
 protected:
     void SetUp() override {
         Tanmi1Variants::SetUp();
@@ -152,7 +152,7 @@ protected:
     }
 };
 
-TEST_F(BarChart, CountsPerColumnDecideWhateverTheColoursAndCells) {
+TEST_F(Tanmi1BarChart, CountsPerColumnDecideWhateverTheColoursAndCells) {
     paint(0, 7, 0);
     paint(1, 6, 1, 4);  // rows 4 to 9
     paint(2, 2, 2);
@@ -166,7 +166,7 @@ TEST_F(BarChart, CountsPerColumnDecideWhateverTheColoursAndCells) {
     EXPECT_EQ(check(), "cheer") << "a cell painted white counts as unpainted";
 }
 
-TEST_F(BarChart, AWhiteColumnCountsNothingAndRestartClearsTheChart) {
+TEST_F(Tanmi1BarChart, AWhiteColumnCountsNothingAndRestartClearsTheChart) {
     paint(0, 7, 4);
     paint(1, 6, 0);
     paint(2, 4, 0);

@@ -4,6 +4,8 @@
 // untouched board, and a row without a judging step answers nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/RowBoard.h"
 
 namespace tally::enginetest {
@@ -29,15 +31,29 @@ protected:
     }
 };
 
+// Whether the check asks step k: it is in the check order (every step when
+// none is given) and the row's check is not silent.
+bool asked(const Codes::VariantRow& row, size_t k) {
+    if (row.silentCheck) return false;
+    return row.checkOrder.empty() || std::find(row.checkOrder.begin(), row.checkOrder.end(),
+                                               static_cast<int>(k)) != row.checkOrder.end();
+}
+
 TEST_P(VariantRows, EachRowCheersOnItsAnswersAndFailsOnEachWrongOne) {
     for (const Codes::VariantRow& row : GetParam().variants().rows) {
         SCOPED_TRACE(std::string(GetParam().className) + " variant " + row.number + ": " + row.exercise);
+        Codes::Controller* board = startBoard(GetParam().className, row.number);
+        ASSERT_TRUE(board);
         bool judged = false;
-        for (const auto& step : row.steps) judged = judged || judges(step);
+        for (size_t k = 0; k < row.steps.size(); ++k)
+            judged = judged || (asked(row, k) && judges(row.steps[k]));
+        // A row without a check button judges nothing, whatever its steps could.
+        judged = judged && board->childByName("btnCheck");
         ASSERT_EQ(play(row), judged ? "cheer" : "none");
         if (!judged) continue;
         for (size_t k = 0; k < row.steps.size(); ++k)
-            for (const auto& [change, wrong] : wrongOnes(row.steps[k])) {
+            for (const auto& [change, wrong] :
+                 asked(row, k) ? wrongOnes(row.steps[k]) : decltype(wrongOnes(row.steps[k])){}) {
                 SCOPED_TRACE("step " + std::to_string(k) + ", " + change);
                 EXPECT_EQ(play(row, k, &wrong), "fail");
             }

@@ -136,27 +136,41 @@ void addChildren(stage::Node& root, const Paths& paths) {
     }
 }
 
-// What the variant's set-up looks up, standard buttons left out.
-Paths lookedUp(const module::ClassRegistry& registry, const std::string& className,
-               const std::string& variant) {
-    Paths found;
+// What the variant's set-up, check and restart look up, standard buttons
+// left out: the children it needs, and those it uses when content has them.
+struct LookedUp {
+    Paths required, optional;
+};
+
+LookedUp lookedUp(const module::ClassRegistry& registry, const std::string& className,
+                  const std::string& variant) {
+    LookedUp found;
     for (int pass = 0; pass < 8; ++pass) {
         auto timeline = std::make_shared<stage::Timeline>();
         timeline->frames.resize(1);
         stage::ClipPtr root = registry.create(className, {timeline, variant});
-        if (!root) return {"(not made)"};
-        addChildren(*root, found);
-        Paths seen;
-        auto previous =
-            Vemora::Games::finder::setObserver([&](const stage::Node* parent, const std::string& name) {
-                seen.insert(pathBelow(root.get(), parent, name));
+        if (!root) return {{"(not made)"}, {}};
+        addChildren(*root, found.required);
+        addChildren(*root, found.optional);
+        addChildren(*root, kStandardButtons);
+        LookedUp seen;
+        auto previous = Vemora::Games::finder::setObserver(
+            [&](const stage::Node* parent, const std::string& name, bool required) {
+                (required ? seen.required : seen.optional).insert(pathBelow(root.get(), parent, name));
             });
         stage::Stage st(800, 600, 24);
         st.addChild(root);
         st.tick();
+        // What the check and the restart look up counts too (the slots'
+        // texts that a check reads).
+        for (const char* button : {"btnCheck", "btnRestart"}) {
+            stage::PointerEvent click(stage::events::kClick, true, {}, false);
+            root->childByName(button)->dispatch(click);
+            st.tick();
+        }
         Vemora::Games::finder::setObserver(previous);
-        for (const auto& b : kStandardButtons) seen.erase(b);
-        if (seen == found) break;
+        for (const auto& b : kStandardButtons) seen.required.erase(b);
+        if (seen.required == found.required && seen.optional == found.optional) break;
         // A look-up inside a child missing in this pass ("?/bg") finds its
         // parent in the next one.
         found = std::move(seen);
@@ -169,6 +183,17 @@ Paths handWritten(const RequiredChildren& table, const std::string& className, c
     for (const RequiredRow* row : table.rowsFor(className, variant))
         out.insert(row->children.begin(), row->children.end());
     for (const auto& b : kStandardButtons) out.erase(b);
+    return out;
+}
+
+// A path names its parents too: "btn0/txt" stands for "btn0" as well.
+Paths withParents(const Paths& paths) {
+    Paths out;
+    for (const auto& p : paths)
+        for (auto slash = p.find('/');; slash = p.find('/', slash + 1)) {
+            out.insert(p.substr(0, slash));
+            if (slash == std::string::npos) break;
+        }
     return out;
 }
 
@@ -185,11 +210,19 @@ TEST(RegistryRows, OwnRuleRowsNameExactlyWhatTheClassLooksUp) {
     int checked = 0;
     for (const Kind& kind : kKinds) {
         for (const auto& [number, maker] : kind.variants().own) {
-            const Paths asked = lookedUp(registry, kind.className, number);
-            const Paths row = handWritten(table, kind.className, number);
-            EXPECT_EQ(joined(row), joined(asked))
-                << kind.className << " variant " << number
-                << ": its row in tools/required-children.tsv (left) against what it looks up (right)";
+            const LookedUp asked = lookedUp(registry, kind.className, number);
+            const Paths needed = withParents(asked.required);
+            const Paths row = withParents(handWritten(table, kind.className, number));
+            // The row names every child the class needs, and beyond them only
+            // children that it uses when they are there.
+            Paths missing, unused;
+            for (const auto& p : needed)
+                if (!row.count(p)) missing.insert(p);
+            for (const auto& p : row)
+                if (!needed.count(p) && !asked.optional.count(p)) unused.insert(p);
+            EXPECT_TRUE(missing.empty() && unused.empty())
+                << kind.className << " variant " << number << " in tools/required-children.tsv: missing "
+                << joined(missing) << "; never looked up " << joined(unused);
             ++checked;
         }
     }

@@ -31,11 +31,14 @@ void VariantTest::clickButton(const char* name) {
 
 std::optional<bool> VariantTest::check() {
     clickButton("btnCheck");
-    for (std::size_t i = mark_; i < log.size(); ++i) {
-        if (log[i].find("Shared/Swfs/dui") != std::string::npos) return true;
-        if (log[i].find("Shared/Swfs/cuo") != std::string::npos) return false;
+    std::optional<bool> verdict;
+    for (std::size_t i = mark_; i < log.size() && !verdict; ++i) {
+        if (log[i].find("Shared/Swfs/dui") != std::string::npos) verdict = true;
+        if (log[i].find("Shared/Swfs/cuo") != std::string::npos) verdict = false;
     }
-    return std::nullopt;
+    // The feedback plays to its end, and with it what the check started.
+    for (int i = 0; i < 8; ++i) stage.tick();
+    return verdict;
 }
 
 void VariantTest::restart() {

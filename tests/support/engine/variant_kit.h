@@ -22,7 +22,7 @@ protected:
     Codes::Controller& make(const std::string& className, const std::string& variant);
     void start();
     // Clicks the check button: true for a cheer, false for a fail, none
-    // when the check showed nothing.
+    // when the check showed nothing; then lets the feedback play to its end.
     std::optional<bool> check();
     void restart();
     // Debug-log lines written since the last check or restart began.

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {
@@ -18,7 +18,7 @@ stage::NodePtr resolve(stage::Node& root, const std::string& path) {
         const std::size_t slash = path.find('/', from);
         const std::string name =
             path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        node = node->childByName(name);
+        node = Vemora::Games::finder::lookUp(node.get(), name);
         if (slash == std::string::npos) break;
         from = slash + 1;
     }
@@ -38,7 +38,7 @@ public:
         reportMissing(c);
         run(c, script_.setUp);
         for (const ClickRule& rule : script_.clicks) {
-            auto button = Vemora::Games::namedClip(&c, rule.button, script_.who.c_str());
+            auto button = Vemora::Games::namedChild<stage::Clip>(&c, rule.button, script_.who.c_str());
             if (!button) continue;
             Vemora::Games::onClickEach({button}, guard_,
                                        [this, &c, &rule](stage::Clip&) { run(c, rule.acts); });
@@ -109,7 +109,7 @@ private:
     }
 
     ClickScript script_;
-    Vemora::Games::HandlerGuard guard_;
+    Vemora::Games::HandlerLife guard_;
 };
 
 }  // namespace

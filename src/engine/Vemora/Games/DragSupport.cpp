@@ -76,7 +76,7 @@ std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const s
 
 void wireRotateButton(const stage::Node& container, const HandlerLife& life,
                       std::function<stage::Node*()> current, double step) {
-    stage::NodePtr button = container.childByName("btnRotate");
+    stage::NodePtr button = finder::lookUpOptional(&container, "btnRotate");
     if (!button) return;
     button->listen(
         stage::events::kClick,
@@ -87,7 +87,7 @@ void wireRotateButton(const stage::Node& container, const HandlerLife& life,
 }
 
 void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle) {
-    stage::NodePtr button = container ? container->childByName("btnMenu") : nullptr;
+    stage::NodePtr button = finder::lookUp(container, "btnMenu");
     if (!button) return;
     button->listen(
         stage::events::kClick, [toggle = std::move(toggle)](stage::Event&) { toggle(); }, life);

@@ -20,7 +20,12 @@ Observer setObserver(Observer next) {
 }
 
 stage::NodePtr lookUp(const stage::Node* parent, const std::string& name) {
-    if (const Observer& see = observer()) see(parent, name);
+    if (const Observer& see = observer()) see(parent, name, true);
+    return parent ? parent->childByName(name) : nullptr;
+}
+
+stage::NodePtr lookUpOptional(const stage::Node* parent, const std::string& name) {
+    if (const Observer& see = observer()) see(parent, name, false);
     return parent ? parent->childByName(name) : nullptr;
 }
 
@@ -45,7 +50,7 @@ std::optional<int> indexBehind(const std::string& name, const std::string& prefi
 }
 
 stage::TextField* textField(const stage::Node& node) {
-    return dynamic_cast<stage::TextField*>(node.childByName("txt").get());
+    return dynamic_cast<stage::TextField*>(finder::lookUp(&node, "txt").get());
 }
 
 std::string textOf(const stage::Node& node) {

@@ -24,14 +24,17 @@ namespace tally::Vemora::Games {
 
 namespace finder {
 // Sees every child name that the finder is asked for, with the parent it is
-// looked up in (null when there is none), found or not. For tests: one
-// observer at a time, none by default.
-using Observer = std::function<void(const stage::Node* parent, const std::string& name)>;
+// looked up in (null when there is none), found or not, and whether the
+// asker needs it (false for an optional child such as `btnRotate`). For
+// tests: one observer at a time, none by default.
+using Observer = std::function<void(const stage::Node* parent, const std::string& name, bool required)>;
 // Installs `observer` (an empty one removes it) and returns the one it replaces.
 Observer setObserver(Observer observer);
 
 // The child of that name, reported to the observer; null for a null parent.
 stage::NodePtr lookUp(const stage::Node* parent, const std::string& name);
+// The same for a child that content may leave out.
+stage::NodePtr lookUpOptional(const stage::Node* parent, const std::string& name);
 // The one debug-log line of a missing child:
 // "<who>: no child <name> in <parent>", with " (a <class>)" behind it when
 // a child of that name is there but not of the kind asked for.

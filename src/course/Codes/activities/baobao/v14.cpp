@@ -2,7 +2,7 @@
 // The right frames are 1, 2, 2, 1; a right answer also turns the pictures
 // `mc0` and `mc3` to their frame 2.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {
@@ -23,8 +23,8 @@ void rest(const stage::ClipPtr& clip, int frame) {
 class Baobao14 : public Variant {
 public:
     void InitGame(Controller& c) override {
-        switches_ = G::collectClips(&c, "btn", static_cast<int>(kAnswers.size()), kWho);
-        pictures_ = {G::namedClip(&c, "mc0", kWho), G::namedClip(&c, "mc3", kWho)};
+        switches_ = G::numberedChildren<stage::Clip>(&c, "btn", static_cast<int>(kAnswers.size()), kWho);
+        pictures_ = {G::namedChild<stage::Clip>(&c, "mc0", kWho), G::namedChild<stage::Clip>(&c, "mc3", kWho)};
         G::onClickEach(switches_, guard_, [](stage::Clip& clip) {
             clip.showFrame(clip.frame() == 1 ? 2 : 1);
             clip.stop();
@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    G::HandlerGuard guard_;
+    G::HandlerLife guard_;
     std::vector<stage::ClipPtr> switches_, pictures_;
 };
 

@@ -2,7 +2,7 @@
 // slot takes the slot's turn and size. The answers are 7, 8, 5, 10 and 3;
 // a right answer also shows the picture `mc` on its frame 2.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Drag_FillNum.h"
 
 namespace tally::Codes {
@@ -12,7 +12,7 @@ namespace {
 class Baobao18 : public Variant {
 public:
     void InitGame(Controller& c) override {
-        mc_ = Vemora::Games::namedClip(&c, "mc", "baobao 18");
+        mc_ = Vemora::Games::namedChild<stage::Clip>(&c, "mc", "baobao 18");
         tiles_.Init("btn", "area", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {7, 8, 5, 10, 3}, &c, true);
     }
     void Restart(Controller&) override {

@@ -4,7 +4,7 @@
 // 5, 7, 13 and 15 off the table.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/baobao/SlotNumbers.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Drag_FillNum.h"
 
 namespace tally::Codes {
@@ -30,7 +30,7 @@ public:
         for (int n = 1; n <= 20; ++n) numbers.push_back(n);
         tiles_.Init("btn", "area", numbers, {7, 15}, &c);
         for (const auto& name : kClosingTiles) closing_.push_back(G::namedChild(&c, name, kWho));
-        clips_ = G::collectClips(&c, "mc", 2, kWho);
+        clips_ = G::numberedChildren<stage::Clip>(&c, "mc", 2, kWho);
         const auto& slots = tiles_.Areas();
         // At its last frame each animation rests and shows its slot's number.
         for (std::size_t i = 0; i < clips_.size() && i < slots.size(); ++i) {

@@ -5,7 +5,7 @@
 // marks 1 and 5 struck and the others not, then the fields showing the
 // pictures of cards 0, 2, 3 and 4.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
 
@@ -37,8 +37,8 @@ public:
                                    life_.guard([this](const stage::NodePtr& card) { stamp(*card); }));
         for (std::size_t i = 0; i < cards_.size(); ++i)
             if (auto card = asClip(cards_[i])) card->showFrame(static_cast<int>(i) + 1);
-        fields_ = G::collectClips(&c, "areaF", static_cast<int>(kFieldFrames.size()), kWho);
-        marks_ = G::collectClips(&c, "area", static_cast<int>(kMarkFrames.size()), kWho);
+        fields_ = G::numberedChildren<stage::Clip>(&c, "areaF", static_cast<int>(kFieldFrames.size()), kWho);
+        marks_ = G::numberedChildren<stage::Clip>(&c, "area", static_cast<int>(kMarkFrames.size()), kWho);
         striker_.clear();
         if (auto striker = G::namedChild(&c, "btnR", kWho)) {
             G::storeHome(*striker);

@@ -7,7 +7,7 @@
 #include <charconv>
 
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
 
@@ -38,8 +38,8 @@ public:
         for (int i = 0; i < kCards; ++i)
             if (auto& card = cards_[static_cast<std::size_t>(i)]) G::setTextOf(*card, std::to_string(i + 1));
         gaps_ = G::numberedChildren(&c, "area", static_cast<int>(kGapNumbers.size()), kWho);
-        pins_ = G::collectClips(&c, "pin", static_cast<int>(kPinFrames.size()), kWho);
-        colours_ = G::collectClips(&c, "color", kColours, kWho);
+        pins_ = G::numberedChildren<stage::Clip>(&c, "pin", static_cast<int>(kPinFrames.size()), kWho);
+        colours_ = G::numberedChildren<stage::Clip>(&c, "color", kColours, kWho);
         G::onClickEach(pins_, guard_, [this](stage::Clip& pin) { pin.showFrame(colour_ + 2); });
         G::onClickEach(colours_, guard_, [this](stage::Clip& button) {
             if (auto k = G::indexBehind(button.name(), "color")) choose(*k);
@@ -84,7 +84,7 @@ private:
     }
 
     G::HandlerLife life_;
-    G::HandlerGuard guard_;
+    G::HandlerLife guard_;
     std::vector<stage::NodePtr> cards_, gaps_;
     std::vector<stage::ClipPtr> pins_, colours_;
     int colour_ = 0;

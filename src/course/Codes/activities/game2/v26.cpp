@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -29,9 +29,9 @@ public:
 
     void InitGame(Controller& c) override {
         common_ = &c.common;
-        palette_ = G::collectClips(&c, "btnC", static_cast<int>(kColours.size()), kWho);
-        regions_ = G::collectClips(&c, "area", kRegions, kWho);
-        pen_ = G::namedClip(&c, "mcPen1", kWho);
+        palette_ = G::numberedChildren<stage::Clip>(&c, "btnC", static_cast<int>(kColours.size()), kWho);
+        regions_ = G::numberedChildren<stage::Clip>(&c, "area", kRegions, kWho);
+        pen_ = G::namedChild<stage::Clip>(&c, "mcPen1", kWho);
         G::onClickEach(palette_, guard_, [this](stage::Clip& btn) {
             if (auto i = G::indexBehind(btn.name(), "btnC")) choose(*i);
         });
@@ -40,7 +40,7 @@ public:
         if (pen_) {
             pen_->setVisible(false);
             std::weak_ptr<stage::Clip> pen = pen_;
-            c.listen(stage::events::kFrameTick, [alive = guard_.token(), pen](stage::Event&) {
+            c.listen(stage::events::kFrameTick, [alive = guard_.ref(), pen](stage::Event&) {
                 stage::ClipPtr p = pen.lock();
                 if (alive.expired() || !p || !p->parent()) return;
                 const stage::Point at = p->parent()->pointer();
@@ -72,7 +72,7 @@ private:
         if (pen_) pen_->showFrame(index + 1);
     }
 
-    G::HandlerGuard guard_;
+    G::HandlerLife guard_;
     Vemora::Common* common_ = nullptr;
     std::vector<stage::ClipPtr> palette_, regions_;
     stage::ClipPtr pen_;

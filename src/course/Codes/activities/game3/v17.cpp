@@ -4,7 +4,7 @@
 // there counts as not started. The last station of its chain: no next
 // button.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -20,7 +20,7 @@ public:
     ActivityKind adjust(ActivityKind kind) const override { return kind.without({StdButton::Next}); }
 
     void InitGame(Controller& c) override {
-        mcs_ = G::collectClips(&c, "mc", kCount, kWho);
+        mcs_ = G::numberedChildren<stage::Clip>(&c, "mc", kCount, kWho);
         G::onClickEach(mcs_, guard_, [](stage::Clip& mc) { mc.playFrom(2); });
     }
 
@@ -36,7 +36,7 @@ public:
     }
 
 private:
-    G::HandlerGuard guard_;
+    G::HandlerLife guard_;
     std::vector<stage::ClipPtr> mcs_;
 };
 

@@ -2,7 +2,7 @@
 // (from the start again at every click). The check wants every clip started
 // but clips 2 and 5, which may be started or not.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -13,7 +13,7 @@ constexpr int kClips = 7;
 class Game4V7 : public Variant {
 public:
     void InitGame(Controller& c) override {
-        clips_ = Vemora::Games::collectClips(&c, "btn", kClips, "game4 7");
+        clips_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "btn", kClips, "game4 7");
         Vemora::Games::onClickEach(clips_, guard_, [](stage::Clip& clip) { clip.playFrom(2); });
         // Content carries no frame scripts: every clip rests on frame 1.
         c.common.SetMcsFrame(clips_, 1);
@@ -34,7 +34,7 @@ public:
     }
 
 private:
-    Vemora::Games::HandlerGuard guard_;
+    Vemora::Games::HandlerLife guard_;
     std::vector<stage::ClipPtr> clips_;
 };
 

@@ -4,7 +4,7 @@
 // mark `mc<pair>` and both cards stop reacting; either way both go back to
 // frame 1. Right when all three marks are shown.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
 
@@ -21,7 +21,7 @@ constexpr int kPairs = 3;
 class Game5V1 : public Variant {
 public:
     void InitGame(Controller& c) override {
-        btns_ = G::collectClips(&c, "btn", kCards, kWho);
+        btns_ = G::numberedChildren<stage::Clip>(&c, "btn", kCards, kWho);
         G::onClickEach(btns_, guard_, [this, &c](stage::Clip& card) {
             if (auto k = G::indexBehind(card.name(), "btn"); k && *k >= 0 && *k < kCards) click(c, *k);
         });
@@ -74,7 +74,7 @@ private:
         if (auto* other = card(s)) other->showFrame(1);
     }
 
-    G::HandlerGuard guard_;
+    G::HandlerLife guard_;
     std::vector<stage::ClipPtr> btns_;
     std::vector<stage::NodePtr> mcs_;
     int crtBtn_ = -1;

@@ -4,7 +4,7 @@
 // it away, stops the narration and clears the choice.
 #include "Codes/activities/Controller.h"
 #include "Vemora/Common.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Click_PlaySd.h"
 #include "Vemora/Games/Click_RadioBtn.h"
 
@@ -18,7 +18,7 @@ class Tanmi1_10 : public Variant {
 public:
     void InitGame(Controller& c) override {
         choice_.Init(kChoices, "btn", 1, 2, std::nullopt, {{0, 1, 2, 3, 4}}, &c);
-        cover_ = Vemora::Games::namedClip(&c, "cover", "tanmi1 10");
+        cover_ = Vemora::Games::namedChild<stage::Clip>(&c, "cover", "tanmi1 10");
         // Runs after the choice template's own reaction to the same click.
         Vemora::Games::onClickEach(choice_.btns, guard_, [this, &c](stage::Clip& chosen) {
             if (!cover_) return;
@@ -46,7 +46,7 @@ public:
 private:
     Vemora::Games::Click_RadioBtn choice_;
     Vemora::Games::Click_PlaySd sound_;
-    Vemora::Games::HandlerGuard guard_;
+    Vemora::Games::HandlerLife guard_;
     stage::ClipPtr cover_;
 };
 

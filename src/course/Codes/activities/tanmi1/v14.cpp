@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -17,14 +17,14 @@ constexpr int kJoinFrame = 4;
 class Tanmi1_14 : public Variant {
 public:
     void InitGame(Controller& c) override {
-        mcs_ = Vemora::Games::collectClips(&c, "mc", kClips, "tanmi1 14");
-        btns_ = Vemora::Games::collectClips(&c, "btn", kClips, "tanmi1 14");
+        mcs_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "mc", kClips, "tanmi1 14");
+        btns_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "btn", kClips, "tanmi1 14");
         Vemora::Games::onClickEach(btns_, guard_, [this](stage::Clip& btn) {
             auto k = Vemora::Games::indexBehind(btn.name(), "btn");
             if (k && *k >= 0 && *k < kClips && mcs_[static_cast<std::size_t>(*k)])
                 mcs_[static_cast<std::size_t>(*k)]->playFrom(2);
         });
-        if (auto join = Vemora::Games::namedClip(&c, "btn3", "tanmi1 14"))
+        if (auto join = Vemora::Games::namedChild<stage::Clip>(&c, "btn3", "tanmi1 14"))
             Vemora::Games::onClickEach({join}, guard_, [this](stage::Clip&) { Join(); });
     }
 
@@ -42,7 +42,7 @@ private:
         mcs_[0]->playFrom(kJoinFrame);
     }
 
-    Vemora::Games::HandlerGuard guard_;
+    Vemora::Games::HandlerLife guard_;
     std::vector<stage::ClipPtr> mcs_, btns_;
 };
 

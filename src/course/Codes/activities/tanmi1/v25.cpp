@@ -7,7 +7,7 @@
 // restart, or `mc` passing its last frame again without a new right check,
 // shows no cheer for an answer that nobody checked.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Drag_FillNum.h"
 
 namespace tally::Codes {
@@ -20,7 +20,7 @@ public:
 
     void InitGame(Controller& c) override {
         tiles_.Init("btn", "area", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {6, 5, 1, 3, 2}, &c, false);
-        mc_ = Vemora::Games::namedClip(&c, "mc", "tanmi1 25");
+        mc_ = Vemora::Games::namedChild<stage::Clip>(&c, "mc", "tanmi1 25");
     }
 
     void Restart(Controller&) override {
@@ -40,7 +40,7 @@ public:
         }
         armed_ = true;
         stage::Clip* mc = mc_.get();
-        mc->setFrameAction(mc->frameCount(), [this, alive = guard_.token(), mc, &c] {
+        mc->setFrameAction(mc->frameCount(), [this, alive = guard_.ref(), mc, &c] {
             if (!alive.lock()) return;
             mc->stop();
             if (!armed_) return;
@@ -52,7 +52,7 @@ public:
 
 private:
     Vemora::Games::Drag_FillNum tiles_;
-    Vemora::Games::HandlerGuard guard_;
+    Vemora::Games::HandlerLife guard_;
     stage::ClipPtr mc_;
     bool armed_ = false;
 };

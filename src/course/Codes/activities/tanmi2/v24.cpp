@@ -2,7 +2,7 @@
 // and three pictures, beside a picture `mc` that the buttons `btnA0` and
 // `btnA1` switch to its frame 2 or 3; a restart shows frame 1 again.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/Click_Family.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -24,8 +24,8 @@ public:
                                      .rotateStep = 10,
                                      .texts = texts});
         bench_->setUp(c);
-        mc_ = G::namedClip(&c, "mc", "tanmi2 24");
-        G::onClickEach(G::collectClips(&c, "btnA", 2, "tanmi2 24"), guard_, [this](stage::Clip& btn) {
+        mc_ = G::namedChild<stage::Clip>(&c, "mc", "tanmi2 24");
+        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 24"), guard_, [this](stage::Clip& btn) {
             auto k = G::indexBehind(btn.name(), "btnA");
             if (k && mc_) mc_->showFrame(*k + 2);
         });
@@ -39,7 +39,7 @@ public:
 
 private:
     std::unique_ptr<RunningStep> bench_;
-    G::HandlerGuard guard_;
+    G::HandlerLife guard_;
     stage::ClipPtr mc_;
 };
 
