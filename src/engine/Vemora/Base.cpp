@@ -85,6 +85,7 @@ void Base::AddBtnEvent(stage::Node* btn, std::function<void()> fun, const std::s
     } else {
         return;
     }
+    btn->setHandCursor(true);
     btn->listen(stage::events::kClick, std::move(reaction), weak_from_this());
 }
 

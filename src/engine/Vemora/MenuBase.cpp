@@ -37,6 +37,7 @@ void MenuBase::InitUI() {
         if (!entry) continue;
         entry->fields().set("path", std::string(paths[i]));
         entry->fields().set("index", static_cast<int>(i));
+        entry->setHandCursor(true);
         entry->listen(stage::events::kClick, [me](stage::Event& e) { me->onEntry(*e.currentNode()); });
     }
     if (auto box = container_.lock()) box->setVisible(false);
@@ -51,6 +52,7 @@ void MenuBase::InitEvents() {
         if (auto* msg = dynamic_cast<MsgEvent*>(&e)) me->onLoadRequest(msg->param().url);
     });
     if (auto back = menu->childByName("btnBack")) {
+        back->setHandCursor(true);
         back->listen(stage::events::kClick, [me](stage::Event&) {
             if (stage::Node* r = me->root()) {
                 stage::Event home(CustomEvent::ReturnToHome, true);
@@ -59,6 +61,7 @@ void MenuBase::InitEvents() {
         });
     }
     if (auto objectives = menu->childByName("mubiao")) {
+        objectives->setHandCursor(true);
         objectives->listen(stage::events::kClick, [me](stage::Event&) { me->common.PlayMuBiao(true); });
     }
 }

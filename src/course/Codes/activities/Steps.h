@@ -77,7 +77,7 @@ enum class Palette {
 };
 
 // Copies dragged out of a palette (the copy-drag templates). limits[i]
-// is how many copies button i gives (0: any number). No check.
+// is how many copies button i gives. No check.
 struct CopyDrags {
     int buttonCount = 0;
     std::vector<int> limits;

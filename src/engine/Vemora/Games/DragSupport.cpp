@@ -61,6 +61,7 @@ std::vector<stage::NodePtr> draggableItems(const stage::Node* container, const s
         if (!item) continue;
         storeHome(*item);
         stage::Node* it = item.get();  // the listener lives on the item
+        item->setHandCursor(true);
         item->listen(
             stage::events::kPointerDown,
             [it, released, raise](stage::Event&) {
@@ -78,6 +79,7 @@ void wireRotateButton(const stage::Node& container, const HandlerLife& life,
                       std::function<stage::Node*()> current, double step) {
     stage::NodePtr button = finder::lookUpOptional(&container, "btnRotate");
     if (!button) return;
+    button->setHandCursor(true);
     button->listen(
         stage::events::kClick,
         [current = std::move(current), step](stage::Event&) {
@@ -89,6 +91,7 @@ void wireRotateButton(const stage::Node& container, const HandlerLife& life,
 void wireMenuButton(const stage::Node* container, const HandlerLife& life, std::function<void()> toggle) {
     stage::NodePtr button = finder::lookUp(container, "btnMenu");
     if (!button) return;
+    button->setHandCursor(true);
     button->listen(
         stage::events::kClick, [toggle = std::move(toggle)](stage::Event&) { toggle(); }, life);
 }

@@ -35,6 +35,7 @@ void Drag_Free_Copy::InitGame(int btnCount, const std::string& btnName, const st
             setTextOf(*button, btnTxts[i]);
             f.set(field::kScaleValue, textScale);
         }
+        button->setHandCursor(true);
         button->listen(
             stage::events::kPointerDown, [this, i](stage::Event&) { pressPalette(i); }, life_);
     }
@@ -69,6 +70,7 @@ void Drag_Free_Copy::pressPalette(std::size_t i) {
     dragCopy(copy, true);
     if (textField(button)) setTextOf(*copy, textOf(button));
     stage::Node* c = copy.get();  // the listener lives on the copy
+    copy->setHandCursor(true);
     copy->listen(
         stage::events::kPointerDown,
         [this, c](stage::Event&) {

@@ -21,9 +21,11 @@ void Link_Points_Click::InitGame(const std::string& name, int count, stage::Node
     if (mcLight_) mcLight_->playFrom(2);
     btns = numberedChildren<stage::Clip>(pointContainer, btnName, btnCount, "Link_Points_Click", 1);
     for (std::size_t k = 0; k < btns.size(); ++k)
-        if (btns[k])
+        if (btns[k]) {
+            btns[k]->setHandCursor(true);
             btns[k]->listen(
                 stage::events::kClick, [this, k](stage::Event&) { Clicked(static_cast<int>(k)); }, life_);
+        }
     Restart();
 }
 

@@ -88,6 +88,7 @@ void onClickEach(const std::vector<stage::ClipPtr>& clips, const HandlerLife& li
     for (const auto& clip : clips) {
         if (!clip) continue;
         stage::Clip* c = clip.get();  // the listener lives on the clip
+        c->setHandCursor(true);
         c->listen(
             stage::events::kClick, [c, fn](stage::Event&) { fn(*c); }, life);
     }

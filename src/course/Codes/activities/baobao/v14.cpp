@@ -24,7 +24,8 @@ class Baobao14 : public Variant {
 public:
     void InitGame(Controller& c) override {
         switches_ = G::numberedChildren<stage::Clip>(&c, "btn", static_cast<int>(kAnswers.size()), kWho);
-        pictures_ = {G::namedChild<stage::Clip>(&c, "mc0", kWho), G::namedChild<stage::Clip>(&c, "mc3", kWho)};
+        pictures_ = {G::namedChild<stage::Clip>(&c, "mc0", kWho),
+                     G::namedChild<stage::Clip>(&c, "mc3", kWho)};
         G::onClickEach(switches_, guard_, [](stage::Clip& clip) {
             clip.showFrame(clip.frame() == 1 ? 2 : 1);
             clip.stop();

@@ -2,8 +2,8 @@
 // slot takes the slot's turn and size. The answers are 7, 8, 5, 10 and 3;
 // a right answer also shows the picture `mc` on its frame 2.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Drag_FillNum.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 

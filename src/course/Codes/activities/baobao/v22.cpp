@@ -4,8 +4,8 @@
 // takes the tiles away; a wrong one plays the slots' shake from frame 44
 // and rests them on frame 1 a second later, the tiles where they are.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Drag_FillNum.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 

@@ -4,8 +4,8 @@
 // 5, 7, 13 and 15 off the table.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/baobao/SlotNumbers.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Drag_FillNum.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 

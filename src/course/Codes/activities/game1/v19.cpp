@@ -5,8 +5,8 @@
 // marks 1 and 5 struck and the others not, then the fields showing the
 // pictures of cards 0, 2, 3 and 4.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/DragSupport.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {
@@ -43,6 +43,7 @@ public:
         if (auto striker = G::namedChild(&c, "btnR", kWho)) {
             G::storeHome(*striker);
             std::weak_ptr<stage::Node> weak = striker;
+            striker->setHandCursor(true);
             striker->listen(stage::events::kPointerDown, life_.guard([this, weak](stage::Event&) {
                 if (auto held = weak.lock())
                     G::dragUntilRelease(held, false, life_.guard([this, weak] {

@@ -7,8 +7,8 @@
 #include <charconv>
 
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/DragSupport.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {

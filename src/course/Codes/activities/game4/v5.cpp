@@ -22,7 +22,10 @@ public:
     void InitGame(Controller& c) override {
         life_.renew();
         dice_ = std::dynamic_pointer_cast<stage::Clip>(Vemora::Games::namedChild(&c, "touzi", "game4 5"));
-        if (dice_) dice_->listen(stage::events::kClick, life_.guard([this, &c](stage::Event&) { Roll(c); }));
+        if (dice_) {
+            dice_->setHandCursor(true);
+            dice_->listen(stage::events::kClick, life_.guard([this, &c](stage::Event&) { Roll(c); }));
+        }
         pieces_.InitGame(kPieces, "btn", &c);
     }
 

@@ -4,8 +4,8 @@
 // mark `mc<pair>` and both cards stop reacting; either way both go back to
 // frame 1. Right when all three marks are shown.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/DragSupport.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {

@@ -4,9 +4,9 @@
 // it away, stops the narration and clears the choice.
 #include "Codes/activities/Controller.h"
 #include "Vemora/Common.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Click_PlaySd.h"
 #include "Vemora/Games/Click_RadioBtn.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 

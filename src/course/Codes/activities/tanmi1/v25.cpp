@@ -7,8 +7,8 @@
 // restart, or `mc` passing its last frame again without a new right check,
 // shows no cheer for an answer that nobody checked.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/Drag_FillNum.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 

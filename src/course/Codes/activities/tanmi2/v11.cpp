@@ -4,10 +4,10 @@
 // `btnC0..btnC5` inside it, free colouring). The tabs `btnA0` and `btnA1`
 // show the first page `mc0` or the grid.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/Games/DragSupport.h"
 #include "Vemora/Games/Drag_Free_Copy_Tanmi3.h"
 #include "Vemora/Games/Print_Color.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -31,9 +31,10 @@ public:
         if (pages_[1])
             colouring_.Init("btn", kCells, {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0x66FF00, 0xFFFFFF},
                             std::nullopt, pages_[1].get(), 0xFFFFFF);
-        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 11"), guard_, [this](stage::Clip& tab) {
-            if (auto k = G::indexBehind(tab.name(), "btnA")) showPage(*k);
-        });
+        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 11"), guard_,
+                       [this](stage::Clip& tab) {
+                           if (auto k = G::indexBehind(tab.name(), "btnA")) showPage(*k);
+                       });
         Restart(c);
     }
 

@@ -36,6 +36,7 @@ public:
         for (const auto& card : cards_) {
             if (!card) continue;
             stage::Node* raw = card.get();
+            card->setHandCursor(true);
             card->listen(stage::events::kPointerDown, life_.guard([raw](stage::Event&) {
                 raw->setScaleX(kTakenOutScale);
                 raw->setScaleY(kTakenOutScale);

@@ -25,10 +25,11 @@ public:
                                      .texts = texts});
         bench_->setUp(c);
         mc_ = G::namedChild<stage::Clip>(&c, "mc", "tanmi2 24");
-        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 24"), guard_, [this](stage::Clip& btn) {
-            auto k = G::indexBehind(btn.name(), "btnA");
-            if (k && mc_) mc_->showFrame(*k + 2);
-        });
+        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 24"), guard_,
+                       [this](stage::Clip& btn) {
+                           auto k = G::indexBehind(btn.name(), "btnA");
+                           if (k && mc_) mc_->showFrame(*k + 2);
+                       });
         Restart(c);
     }
 
