@@ -1,6 +1,8 @@
 // The `tally` program: the course in a full-screen window, one module by
 // itself, a headless automation run or the module inspector.
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "Codes/Registry.h"
@@ -14,9 +16,17 @@
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     using namespace tally;
-    const host::OptionsResult parsed = host::parseOptions(argc, argv, host::defaultContentRoot());
+    std::error_code ec;
+    const host::ContentSearch content =
+        host::findContentRoot(std::filesystem::read_symlink("/proc/self/exe", ec),
+                              std::getenv("TALLY_CONTENT"), TALLY_INSTALLED_CONTENT);
+    const host::OptionsResult parsed = host::parseOptions(argc, argv, content.root);
     if (auto code = host::earlyExit(parsed, std::cout, std::cerr)) return *code;
     const host::Options& options = parsed.options;
+    if (const std::string missing = host::missingContentMessage(options, content); !missing.empty()) {
+        std::cerr << missing << "\n";
+        return 1;
+    }
     if (!options.inspect.empty()) return host::runInspect(options);
     // Both hosts run the course's own classes, and the shared service plays
     // its sounds on the stage that the host runs.

@@ -1,5 +1,6 @@
 #include "host/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
@@ -28,6 +29,7 @@ bool* flagSlot(std::string_view name, Options& o) {
     if (name == "--headless") return &o.headless;
     if (name == "--windowed") return &o.windowed;
     if (name == "--help" || name == "-h") return &o.help;
+    if (name == "--version") return &o.version;
     return nullptr;
 }
 
@@ -65,7 +67,7 @@ OptionsResult parseOptions(int argc, const char* const* argv, const fs::path& de
                     return r;
                 }
                 *flag = true;
-                if (o.help) return r;
+                if (o.help || o.version) return r;
                 continue;
             }
             std::string* slot = valueSlot(name, o, content, seed);
@@ -109,18 +111,39 @@ OptionsResult parseOptions(int argc, const char* const* argv, const fs::path& de
     return r;
 }
 
-fs::path defaultContentRoot() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path beside = exe.parent_path().parent_path() / "content";
-        if (fs::is_directory(beside, ec)) return beside;
+ContentSearch findContentRoot(const fs::path& exe, const char* envValue, const fs::path& installed) {
+    ContentSearch search;
+    std::vector<fs::path> candidates;
+    if (envValue && *envValue) candidates.emplace_back(envValue);
+    if (!exe.empty()) {
+        candidates.push_back(exe.parent_path().parent_path() / "content");
+        candidates.push_back(exe.parent_path().parent_path() / "share" / "tally" / "content");
     }
-    return fs::path("content");
+    if (!installed.empty()) candidates.push_back(installed);
+    for (const auto& c : candidates) {
+        if (std::find(search.looked.begin(), search.looked.end(), c) != search.looked.end()) continue;
+        search.looked.push_back(c);
+        std::error_code ec;
+        if (search.root.empty() && fs::is_regular_file(c / "start.tmod", ec)) search.root = c;
+    }
+    return search;
+}
+
+std::string missingContentMessage(const Options& options, const ContentSearch& search) {
+    if (!options.inspect.empty()) return "";
+    std::error_code ec;
+    if (!options.contentRoot.empty()) {
+        if (fs::is_directory(options.contentRoot, ec)) return "";
+        return "tally: the content folder " + options.contentRoot.string() + " does not exist";
+    }
+    std::string places;
+    for (const auto& p : search.looked) places += (places.empty() ? "" : ", ") + p.string();
+    return "tally: no course content found (looked in " + (places.empty() ? "no place" : places) +
+           "); give one with --content DIR or TALLY_CONTENT";
 }
 
 std::string usageText() {
-    return "usage:\n"
+    return "Usage:\n"
            "  tally [--windowed] [--content DIR] [--seed N] [--debug-log FILE|-] [MODULE]\n"
            "  tally --headless [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- [MODULE]\n"
            "  tally --inspect MODULE\n"
@@ -134,16 +157,25 @@ std::string usageText() {
            "  --headless           no window and no sound device, on a virtual clock\n"
            "  --script FILE|-      automation script of a headless run ('-' reads standard input)\n"
            "  --inspect MODULE     print a module file's class, variant and named tree as JSON\n"
-           "  --help               this text\n";
+           "  --help               this text\n"
+           "  --version            the program's version\n"
+           "\n"
+           "Without --content the course is looked for in $TALLY_CONTENT, beside the\n"
+           "program's build folder, and where it is installed.\n";
 }
 
 std::optional<int> earlyExit(const OptionsResult& result, std::ostream& out, std::ostream& err) {
     if (!result.ok()) {
-        err << "tally: " << result.error << "\n" << usageText();
+        err << "tally: " << result.error << "\n"
+            << "Try 'tally --help' for more information.\n";
         return 2;
     }
     if (result.options.help) {
         out << usageText();
+        return 0;
+    }
+    if (result.options.version) {
+        out << "tally " << TALLY_VERSION << "\n";
         return 0;
     }
     return std::nullopt;

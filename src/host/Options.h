@@ -4,6 +4,7 @@
 //   tally --headless [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- [MODULE]
 //   tally --inspect MODULE
 //   tally --help
+//   tally --version
 //
 // Values go after the option (`--seed 7`) or after '=' (`--seed=7`).
 #pragma once
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tally::host {
 
@@ -22,6 +24,7 @@ struct Options {
     bool headless = false;
     bool windowed = false;
     bool help = false;
+    bool version = false;
     // Folder that module and sound names start from (--content, else the
     // default content root).
     std::filesystem::path contentRoot;
@@ -42,15 +45,29 @@ struct OptionsResult {
 // --content is given; see defaultContentRoot.
 OptionsResult parseOptions(int argc, const char* const* argv, const std::filesystem::path& defaultContent);
 
-// The built content beside the program's build folder (<exe dir>/../content)
-// when that folder exists, else ./content.
-std::filesystem::path defaultContentRoot();
+// Where the course content is when no --content is given, and every place
+// that was tried (for the message when none holds it). In this order: the
+// folder that TALLY_CONTENT names, the built content beside the program's
+// build folder (<exe dir>/../content), the content installed beside the
+// program (<exe dir>/../share/tally/content, which also serves a package
+// unpacked anywhere) and the installed data folder compiled in. A folder
+// holds the content when it has the course's start module.
+struct ContentSearch {
+    std::filesystem::path root;  // empty when none was found
+    std::vector<std::filesystem::path> looked;
+};
+ContentSearch findContentRoot(const std::filesystem::path& exe, const char* envValue,
+                              const std::filesystem::path& installed);
+
+// "tally: no course content found (looked in A, B, C); ...", or "" when
+// the run has content or needs none.
+std::string missingContentMessage(const Options& options, const ContentSearch& search);
 
 std::string usageText();
 
 // What to do before running anything: an error prints "tally: MESSAGE" and
-// the usage to `err` and gives 2; --help prints the usage to `out` and gives
-// 0; otherwise nullopt (go on).
+// a hint at --help to `err` and gives 2; --help prints the usage and
+// --version the version to `out` and give 0; otherwise nullopt (go on).
 std::optional<int> earlyExit(const OptionsResult& result, std::ostream& out, std::ostream& err);
 
 // Where --debug-log sends the debug log: nowhere (""), standard error ("-")

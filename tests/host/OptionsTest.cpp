@@ -1,7 +1,10 @@
 #include "host/Options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +76,53 @@ TEST(Options, ErrorsExitWithTwo) {
         EXPECT_EQ(earlyExit(r, out, err), 2);
         EXPECT_EQ(err.str().rfind("tally: " + c.message + "\n", 0), 0u);
     }
+}
+
+TEST(Options, VersionAndHelpGoToStandardOutput) {
+    for (const char* flag : {"--version", "--help"}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(earlyExit(parse({flag}), out, err), 0) << flag;
+        EXPECT_TRUE(err.str().empty());
+        EXPECT_FALSE(out.str().empty());
+    }
+    std::ostringstream out, err;
+    earlyExit(parse({"--version"}), out, err);
+    EXPECT_EQ(out.str().rfind("tally ", 0), 0u) << out.str();
+}
+
+// The course is looked for in TALLY_CONTENT, beside the build folder,
+// beside an installed program and in the installed data folder, in that
+// order; a folder counts when it holds the start module.
+TEST(Options, ContentIsFoundWhereTheProgramStands) {
+    namespace fs = std::filesystem;
+    const fs::path t = fs::temp_directory_path() / ("tally-content-" + std::to_string(::getpid()));
+    fs::remove_all(t);
+    auto course = [&](const fs::path& dir) {
+        fs::create_directories(dir);
+        std::ofstream(dir / "start.tmod") << "x";
+    };
+    const fs::path exe = t / "usr" / "bin" / "tally";
+    const fs::path installed = t / "opt" / "content";
+
+    EXPECT_TRUE(findContentRoot(exe, nullptr, installed).root.empty());
+    const auto none = findContentRoot(exe, "", installed);
+    ASSERT_EQ(none.looked.size(), 3u);
+    Options o;
+    const std::string message = missingContentMessage(o, none);
+    for (const auto& p : none.looked) EXPECT_NE(message.find(p.string()), std::string::npos) << message;
+
+    course(installed);
+    EXPECT_EQ(findContentRoot(exe, nullptr, installed).root, installed);
+    course(t / "usr" / "share" / "tally" / "content");
+    EXPECT_EQ(findContentRoot(exe, nullptr, installed).root, t / "usr" / "share" / "tally" / "content");
+    course(t / "usr" / "content");
+    EXPECT_EQ(findContentRoot(exe, nullptr, installed).root, t / "usr" / "content");
+    course(t / "mine");
+    EXPECT_EQ(findContentRoot(exe, (t / "mine").c_str(), installed).root, t / "mine");
+    // An empty folder is no course.
+    fs::create_directories(t / "empty");
+    EXPECT_EQ(findContentRoot(exe, (t / "empty").c_str(), installed).root, t / "usr" / "content");
+    fs::remove_all(t);
 }
 
 }  // namespace
