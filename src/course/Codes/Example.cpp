@@ -25,15 +25,13 @@ void Example::start() {
     }
     if (!button_) return;
     button_->showFrame(1);
-    // The handlers hold the button weakly: it owns them.
-    std::weak_ptr<stage::Clip> button = button_;
-    button_->listen(stage::events::kPointerDown, [button](stage::Event&) {
-        if (auto b = button.lock()) b->showFrame(2);
-    });
-    button_->listen(stage::events::kPointerUp, [button](stage::Event&) {
-        if (auto b = button.lock()) b->showFrame(1);
-    });
-    button_->listen(stage::events::kClick, [this](stage::Event&) { go(); });
+    // The press and release handlers live on the button and touch only it;
+    // the click reaches this clip, so it is tied to it.
+    stage::Clip* button = button_.get();
+    button_->listen(stage::events::kPointerDown, [button](stage::Event&) { button->showFrame(2); });
+    button_->listen(stage::events::kPointerUp, [button](stage::Event&) { button->showFrame(1); });
+    button_->listen(
+        stage::events::kClick, [this](stage::Event&) { go(); }, weak_from_this());
 }
 
 void Example::go() {
