@@ -94,6 +94,10 @@ using OwnerRef = std::weak_ptr<const void>;
 // and are dropped, when it is destroyed or renewed.
 class ListenerOwner {
 public:
+    ListenerOwner() = default;
+    // One owner, one token: a copy would keep the listeners alive.
+    ListenerOwner(const ListenerOwner&) = delete;
+    ListenerOwner& operator=(const ListenerOwner&) = delete;
     // Ends the listeners added so far; later ones belong to the new token.
     void renew() { token_ = std::make_shared<char>(); }
     OwnerRef ref() const { return token_; }
