@@ -80,7 +80,7 @@ TEST_F(QingjingVariants, VanishingButtonsAllComeBackOnRestart) {
 
 TEST_F(QingjingVariants, AMissingPictureIsOneLineAndClicksDoNothing) {
     start("Codes.qingjing", "3", {{"btn0"}, {"btn1"}});
-    EXPECT_TRUE(logged("qingjing 3: no child mc"));
+    EXPECT_TRUE(logged("qingjing 3: no child mc in Codes.qingjing"));
     const auto lines = log.size();
     click("btn0");
     click("btnRestart");

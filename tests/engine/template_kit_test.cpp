@@ -34,14 +34,18 @@ TEST_F(EngineTest, TheFinderObserverSeesEveryNameAskedFor) {
     auto root = clip(1, "root");
     addButton(*root, "btn1", 1, 0, 0);
     std::vector<std::string> seen;
-    auto previous = finder::setObserver([&](const stage::Node* parent, const std::string& name) {
-        seen.push_back((parent ? parent->name() : std::string("-")) + ":" + name);
-    });
+    auto previous =
+        finder::setObserver([&](const stage::Node* parent, const std::string& name, bool required) {
+            seen.push_back((parent ? parent->name() : std::string("-")) + ":" + name + (required ? "" : "?"));
+        });
     numberedChildren(root.get(), "btn", 2, "Probe", 1);
     namedChild<stage::Clip>(nullptr, "host", "Probe");
+    textField(*root);  // a text is optional
+    namedPath(root.get(), "btn1/txt", "Probe");
     finder::setObserver(previous);
     namedChild(root.get(), "after", "Probe");
-    EXPECT_THAT(seen, ElementsAre("root:btn1", "root:btn2", "-:host"));
+    EXPECT_THAT(seen, ElementsAre("root:btn1", "root:btn2", "-:host", "root:txt?", "root:btn1", "btn1:txt"));
+    EXPECT_TRUE(logged("Probe: no child btn1/txt in root")) << "one line naming the whole path";
 }
 
 }  // namespace

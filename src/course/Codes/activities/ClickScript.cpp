@@ -4,26 +4,10 @@
 
 #include "Codes/activities/Controller.h"
 #include "Vemora/Games/TemplateKit.h"
-#include "stage/Services.h"
 
 namespace tally::Codes {
 
 namespace {
-
-// The node at `path` (names joined by '/') below `root`, or null.
-stage::NodePtr resolve(stage::Node& root, const std::string& path) {
-    stage::NodePtr node = root.self();
-    std::size_t from = 0;
-    while (node && from <= path.size()) {
-        const std::size_t slash = path.find('/', from);
-        const std::string name =
-            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        node = Vemora::Games::finder::lookUp(node.get(), name);
-        if (slash == std::string::npos) break;
-        from = slash + 1;
-    }
-    return node;
-}
 
 class ScriptVariant : public Variant {
 public:
@@ -35,12 +19,13 @@ public:
     }
 
     void InitGame(Controller& c) override {
+        life_.renew();
         reportMissing(c);
         run(c, script_.setUp);
         for (const ClickRule& rule : script_.clicks) {
-            auto button = Vemora::Games::namedChild<stage::Clip>(&c, rule.button, script_.who.c_str());
+            auto button = Vemora::Games::namedChild<stage::Clip>(&c, rule.button, script_.who);
             if (!button) continue;
-            Vemora::Games::onClickEach({button}, guard_,
+            Vemora::Games::onClickEach({button}, life_,
                                        [this, &c, &rule](stage::Clip&) { run(c, rule.acts); });
         }
         if (script_.restartAtSetUp) Restart(c);
@@ -59,8 +44,7 @@ private:
         collect(script_.setUp);
         collect(script_.restart);
         for (const ClickRule& rule : script_.clicks) collect(rule.acts);
-        for (const std::string& t : targets)
-            if (!resolve(c, t)) stage::debuglog::write(script_.who + ": no child " + t);
+        for (const std::string& t : targets) Vemora::Games::namedPath(&c, t, script_.who);
     }
 
     void run(Controller& c, const std::vector<ClipAct>& acts) const {
@@ -75,7 +59,7 @@ private:
                 default:
                     break;
             }
-            stage::NodePtr node = resolve(c, a.target);
+            stage::NodePtr node = Vemora::Games::finder::walk(&c, a.target);
             if (!node) continue;
             auto* clip = dynamic_cast<stage::Clip*>(node.get());
             switch (a.act) {
@@ -109,7 +93,7 @@ private:
     }
 
     ClickScript script_;
-    Vemora::Games::HandlerLife guard_;
+    Vemora::Games::HandlerLife life_;
 };
 
 }  // namespace

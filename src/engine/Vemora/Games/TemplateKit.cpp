@@ -1,5 +1,6 @@
 #include "Vemora/Games/TemplateKit.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "stage/Services.h"
@@ -29,6 +30,18 @@ stage::NodePtr lookUpOptional(const stage::Node* parent, const std::string& name
     return parent ? parent->childByName(name) : nullptr;
 }
 
+stage::NodePtr walk(const stage::Node* root, const std::string& path) {
+    const stage::Node* at = root;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t slash = std::min(path.find('/', from), path.size());
+        stage::NodePtr node = lookUp(at, path.substr(from, slash - from));
+        if (!node || slash == path.size()) return node;
+        at = node.get();
+        from = slash + 1;
+    }
+}
+
 void reportMissing(const stage::Node* parent, const std::string& name, std::string_view who,
                    const stage::Node* found) {
     std::string where = parent ? (parent->name().empty() ? parent->className() : parent->name()) : "nothing";
@@ -50,7 +63,7 @@ std::optional<int> indexBehind(const std::string& name, const std::string& prefi
 }
 
 stage::TextField* textField(const stage::Node& node) {
-    return dynamic_cast<stage::TextField*>(finder::lookUp(&node, "txt").get());
+    return dynamic_cast<stage::TextField*>(finder::lookUpOptional(&node, "txt").get());
 }
 
 std::string textOf(const stage::Node& node) {

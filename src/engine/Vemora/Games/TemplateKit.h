@@ -35,6 +35,9 @@ Observer setObserver(Observer observer);
 stage::NodePtr lookUp(const stage::Node* parent, const std::string& name);
 // The same for a child that content may leave out.
 stage::NodePtr lookUpOptional(const stage::Node* parent, const std::string& name);
+// The node at `path` (child names joined by '/', "cake/cake") below `root`,
+// each step looked up as above; null when a step is missing.
+stage::NodePtr walk(const stage::Node* root, const std::string& path);
 // The one debug-log line of a missing child:
 // "<who>: no child <name> in <parent>", with " (a <class>)" behind it when
 // a child of that name is there but not of the kind asked for.
@@ -50,6 +53,16 @@ std::shared_ptr<T> namedChild(const stage::Node* parent, const std::string& name
     stage::NodePtr child = finder::lookUp(parent, name);
     std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(child);
     if (!typed) finder::reportMissing(parent, name, who, child.get());
+    return typed;
+}
+
+// The node at `path` below `root` as a `T`, or null and one debug-log line
+// naming the whole path when a step is missing or the end is of another kind.
+template <class T = stage::Node>
+std::shared_ptr<T> namedPath(const stage::Node* root, const std::string& path, std::string_view who) {
+    stage::NodePtr node = finder::walk(root, path);
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(node);
+    if (!typed) finder::reportMissing(root, path, who, node.get());
     return typed;
 }
 
