@@ -43,6 +43,14 @@ stage::NodePtr walk(const stage::Node* root, const std::string& path);
 // a child of that name is there but not of the kind asked for.
 void reportMissing(const stage::Node* parent, const std::string& name, std::string_view who,
                    const stage::Node* found);
+// `node` as a `T`, or null and the line of a missing child.
+template <class T>
+std::shared_ptr<T> asKind(const stage::NodePtr& node, const stage::Node* parent, const std::string& name,
+                          std::string_view who) {
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(node);
+    if (!typed) reportMissing(parent, name, who, node.get());
+    return typed;
+}
 }  // namespace finder
 
 // The named child of `parent` as a `T` (any node by default), or null and
@@ -50,20 +58,14 @@ void reportMissing(const stage::Node* parent, const std::string& name, std::stri
 // another kind. `who` names the template or variant that asks.
 template <class T = stage::Node>
 std::shared_ptr<T> namedChild(const stage::Node* parent, const std::string& name, std::string_view who) {
-    stage::NodePtr child = finder::lookUp(parent, name);
-    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(child);
-    if (!typed) finder::reportMissing(parent, name, who, child.get());
-    return typed;
+    return finder::asKind<T>(finder::lookUp(parent, name), parent, name, who);
 }
 
 // The node at `path` below `root` as a `T`, or null and one debug-log line
 // naming the whole path when a step is missing or the end is of another kind.
 template <class T = stage::Node>
 std::shared_ptr<T> namedPath(const stage::Node* root, const std::string& path, std::string_view who) {
-    stage::NodePtr node = finder::walk(root, path);
-    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(node);
-    if (!typed) finder::reportMissing(root, path, who, node.get());
-    return typed;
+    return finder::asKind<T>(finder::walk(root, path), root, path, who);
 }
 
 // Children `prefix + first` .. `prefix + (first + count - 1)` in index
