@@ -4,21 +4,23 @@
 
 #include "Codes/activities/Controller.h"
 #include "Vemora/Games/TemplateKit.h"
-#include "stage/Services.h"
 
 namespace tally::Codes {
 
 namespace {
 
-// The node at `path` (names joined by '/') below `root`, or null.
-stage::NodePtr resolve(stage::Node& root, const std::string& path) {
+// The node at `path` (names joined by '/') below `root`, or null. With
+// `who`, a missing step is the finder's one debug-log line.
+stage::NodePtr resolve(stage::Node& root, const std::string& path, std::string_view who = {}) {
     stage::NodePtr node = root.self();
     std::size_t from = 0;
     while (node && from <= path.size()) {
         const std::size_t slash = path.find('/', from);
         const std::string name =
             path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-        node = Vemora::Games::finder::lookUp(node.get(), name);
+        stage::NodePtr child = Vemora::Games::finder::lookUp(node.get(), name);
+        if (!child && !who.empty()) Vemora::Games::finder::reportMissing(node.get(), name, who, nullptr);
+        node = std::move(child);
         if (slash == std::string::npos) break;
         from = slash + 1;
     }
@@ -38,9 +40,9 @@ public:
         reportMissing(c);
         run(c, script_.setUp);
         for (const ClickRule& rule : script_.clicks) {
-            auto button = Vemora::Games::namedChild<stage::Clip>(&c, rule.button, script_.who.c_str());
+            auto button = Vemora::Games::namedChild<stage::Clip>(&c, rule.button, script_.who);
             if (!button) continue;
-            Vemora::Games::onClickEach({button}, guard_,
+            Vemora::Games::onClickEach({button}, life_,
                                        [this, &c, &rule](stage::Clip&) { run(c, rule.acts); });
         }
         if (script_.restartAtSetUp) Restart(c);
@@ -59,8 +61,7 @@ private:
         collect(script_.setUp);
         collect(script_.restart);
         for (const ClickRule& rule : script_.clicks) collect(rule.acts);
-        for (const std::string& t : targets)
-            if (!resolve(c, t)) stage::debuglog::write(script_.who + ": no child " + t);
+        for (const std::string& t : targets) resolve(c, t, script_.who);
     }
 
     void run(Controller& c, const std::vector<ClipAct>& acts) const {
@@ -109,7 +110,7 @@ private:
     }
 
     ClickScript script_;
-    Vemora::Games::HandlerLife guard_;
+    Vemora::Games::HandlerLife life_;
 };
 
 }  // namespace
