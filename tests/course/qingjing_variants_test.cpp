@@ -4,6 +4,8 @@
 // child does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/OwnBoard.h"
 
 namespace tally::enginetest {
@@ -80,7 +82,9 @@ TEST_F(QingjingVariants, VanishingButtonsAllComeBackOnRestart) {
 
 TEST_F(QingjingVariants, AMissingPictureIsOneLineAndClicksDoNothing) {
     start("Codes.qingjing", "3", {{"btn0"}, {"btn1"}});
-    EXPECT_TRUE(logged("qingjing 3: no child mc in Codes.qingjing"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("qingjing 3: no child mc", 0) == 0; }),
+              1);
     const auto lines = log.size();
     click("btn0");
     click("btnRestart");

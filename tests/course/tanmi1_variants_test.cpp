@@ -252,7 +252,7 @@ TEST_F(Tanmi1Variants, LabelledJumpAndToggledPicture) {
     EXPECT_TRUE(clipAt("mc0").playing());
 }
 
-class ClosingAnimation : public Tanmi1Variants {
+class Tanmi1ClosingAnimation : public Tanmi1Variants {
 protected:
     static constexpr int kOver = 21, kLast = 30;
     void SetUp() override {
@@ -286,13 +286,13 @@ protected:
     }
 };
 
-TEST_F(ClosingAnimation, WrongNumbersFailAtOnce) {
+TEST_F(Tanmi1ClosingAnimation, WrongNumbersFailAtOnce) {
     solve({6, 5, 1, 2, 3});
     EXPECT_EQ(pressCheck(), "fail");
     EXPECT_EQ(clipAt("mc").frame(), 1) << "no closing animation";
 }
 
-TEST_F(ClosingAnimation, RightNumbersCheerOnlyAtTheLastFrame) {
+TEST_F(Tanmi1ClosingAnimation, RightNumbersCheerOnlyAtTheLastFrame) {
     solve({6, 5, 1, 3, 2});
     EXPECT_EQ(pressCheck(), "none");
     EXPECT_EQ(clipAt("mc").frame(), kOver);
@@ -303,7 +303,7 @@ TEST_F(ClosingAnimation, RightNumbersCheerOnlyAtTheLastFrame) {
     EXPECT_FALSE(clipAt("mc").playing());
 }
 
-TEST_F(ClosingAnimation, RestartReplaysTheOpeningWithoutACheer) {
+TEST_F(Tanmi1ClosingAnimation, RestartReplaysTheOpeningWithoutACheer) {
     solve({6, 5, 1, 3, 2});
     pressCheck();
     ticks(2);

@@ -64,18 +64,8 @@ private:
             auto* clip = dynamic_cast<stage::Clip*>(node.get());
             switch (a.act) {
                 case Act::Show:
-                    if (!clip) break;
-                    if (a.label.empty())
-                        clip->showFrame(a.frame);
-                    else
-                        clip->showFrame(a.label);
-                    break;
                 case Act::Play:
-                    if (!clip) break;
-                    if (a.label.empty())
-                        clip->playFrom(a.frame);
-                    else
-                        clip->playFrom(a.label);
+                    if (clip) goTo(*clip, a);
                     break;
                 case Act::Reveal:
                     node->setVisible(true);
@@ -90,6 +80,15 @@ private:
                     break;
             }
         }
+    }
+
+    // Show or Play: to the act's frame, or to its label where it names one.
+    static void goTo(stage::Clip& clip, const ClipAct& a) {
+        const bool play = a.act == Act::Play;
+        if (!a.label.empty())
+            play ? clip.playFrom(a.label) : clip.showFrame(a.label);
+        else
+            play ? clip.playFrom(a.frame) : clip.showFrame(a.frame);
     }
 
     ClickScript script_;

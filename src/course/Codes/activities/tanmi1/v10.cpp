@@ -20,7 +20,7 @@ public:
         choice_.Init(kChoices, "btn", 1, 2, std::nullopt, {{0, 1, 2, 3, 4}}, &c);
         cover_ = Vemora::Games::namedChild<stage::Clip>(&c, "cover", "tanmi1 10");
         // Runs after the choice template's own reaction to the same click.
-        Vemora::Games::onClickEach(choice_.btns, guard_, [this, &c](stage::Clip& chosen) {
+        Vemora::Games::onClickEach(choice_.btns, life_, [this, &c](stage::Clip& chosen) {
             if (!cover_) return;
             cover_->setVisible(true);
             c.common.SetTop(&chosen);
@@ -28,7 +28,7 @@ public:
         });
         sound_.Init("btn", kChoices, Vemora::Common::lbTanMi1, &c);
         if (cover_) {
-            Vemora::Games::onClickEach({cover_}, guard_, [this](stage::Clip& cover) {
+            Vemora::Games::onClickEach({cover_}, life_, [this](stage::Clip& cover) {
                 cover.setVisible(false);
                 sound_.Restart();
                 choice_.Restart();
@@ -46,7 +46,7 @@ public:
 private:
     Vemora::Games::Click_RadioBtn choice_;
     Vemora::Games::Click_PlaySd sound_;
-    Vemora::Games::HandlerLife guard_;
+    Vemora::Games::HandlerLife life_;
     stage::ClipPtr cover_;
 };
 

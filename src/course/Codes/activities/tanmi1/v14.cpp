@@ -19,13 +19,13 @@ public:
     void InitGame(Controller& c) override {
         mcs_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "mc", kClips, "tanmi1 14");
         btns_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "btn", kClips, "tanmi1 14");
-        Vemora::Games::onClickEach(btns_, guard_, [this](stage::Clip& btn) {
+        Vemora::Games::onClickEach(btns_, life_, [this](stage::Clip& btn) {
             auto k = Vemora::Games::indexBehind(btn.name(), "btn");
             if (k && *k >= 0 && *k < kClips && mcs_[static_cast<std::size_t>(*k)])
                 mcs_[static_cast<std::size_t>(*k)]->playFrom(2);
         });
         if (auto join = Vemora::Games::namedChild<stage::Clip>(&c, "btn3", "tanmi1 14"))
-            Vemora::Games::onClickEach({join}, guard_, [this](stage::Clip&) { Join(); });
+            Vemora::Games::onClickEach({join}, life_, [this](stage::Clip&) { Join(); });
     }
 
     void Restart(Controller&) override {
@@ -42,7 +42,7 @@ private:
         mcs_[0]->playFrom(kJoinFrame);
     }
 
-    Vemora::Games::HandlerLife guard_;
+    Vemora::Games::HandlerLife life_;
     std::vector<stage::ClipPtr> mcs_, btns_;
 };
 

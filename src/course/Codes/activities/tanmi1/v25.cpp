@@ -40,19 +40,18 @@ public:
         }
         armed_ = true;
         stage::Clip* mc = mc_.get();
-        mc->setFrameAction(mc->frameCount(), [this, alive = guard_.ref(), mc, &c] {
-            if (!alive.lock()) return;
+        mc->setFrameAction(mc->frameCount(), life_.guard([this, mc, &c] {
             mc->stop();
             if (!armed_) return;
             armed_ = false;
             c.ShowCheer(true);
-        });
+        }));
         mc->playFrom("lb_Over");
     }
 
 private:
     Vemora::Games::Drag_FillNum tiles_;
-    Vemora::Games::HandlerLife guard_;
+    Vemora::Games::HandlerLife life_;
     stage::ClipPtr mc_;
     bool armed_ = false;
 };
