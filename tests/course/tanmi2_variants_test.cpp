@@ -71,6 +71,10 @@ TEST_P(CardsTakenOut, ACardTakenOutStaysLargeWhenTheMenuClosesUntilTheRestart) {
     clickOn(*btnMenu);
     EXPECT_TRUE(menu->visible() && first->visible() && last->visible());
 
+    press(*last);  // pressed and let go where it lies: it stays in the menu at its size
+    stage.pointerUp();
+    EXPECT_DOUBLE_EQ(last->scaleX(), 1);
+
     const int place = bench->indexOf(first.get());
     dragBy(*first, -400, 200);
     EXPECT_DOUBLE_EQ(first->scaleX(), 3);
