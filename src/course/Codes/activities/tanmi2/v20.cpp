@@ -45,17 +45,28 @@ public:
             if (!card) continue;
             stage::Node* raw = card.get();
             card->setHandCursor(true);
-            card->listen(stage::events::kPointerDown, life_.guard([raw](stage::Event&) {
-                raw->setScaleX(kTakenOutScale);
-                raw->setScaleY(kTakenOutScale);
-            }));
+            card->listen(
+                stage::events::kPointerDown,
+                [raw](stage::Event&) {
+                    raw->setScaleX(kTakenOutScale);
+                    raw->setScaleY(kTakenOutScale);
+                },
+                life_);
         }
         menu_ = G::namedChild(&c, "menu", "tanmi2");
-        G::wireMenuButton(&c, life_, [this] {
-            if (menu_) showMenu(!menu_->visible());
-        });
-        G::wireRotateButton(
-            c, life_, [this] { return last_.lock().get(); }, rotateStep_);
+        // Without the template's menu, the workbench's own buttons are looked
+        // up here, so that content lacking one is told.
+        if (auto button = G::namedChild(&c, "btnMenu", "tanmi2"))
+            button->listen(
+                stage::events::kClick, [this](stage::Event&) { showMenu(!(menu_ && menu_->visible())); },
+                life_);
+        if (auto button = G::namedChild(&c, "btnRotate", "tanmi2"))
+            button->listen(
+                stage::events::kClick,
+                [this](stage::Event&) {
+                    if (auto card = last_.lock()) card->setRotation(card->rotation() + rotateStep_);
+                },
+                life_);
         Restart(c);
     }
 
