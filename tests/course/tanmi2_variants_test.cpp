@@ -71,6 +71,10 @@ TEST_P(CardsTakenOut, ACardTakenOutStaysLargeWhenTheMenuClosesUntilTheRestart) {
     clickOn(*btnMenu);
     EXPECT_TRUE(menu->visible() && first->visible() && last->visible());
 
+    press(*last);  // pressed and let go where it lies: it stays in the menu at its size
+    stage.pointerUp();
+    EXPECT_DOUBLE_EQ(last->scaleX(), 1);
+
     const int place = bench->indexOf(first.get());
     dragBy(*first, -400, 200);
     EXPECT_DOUBLE_EQ(first->scaleX(), 3);
@@ -100,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(Tanmi2, CardsTakenOut,
                          ::testing::Values(TakenOut{"20", 24, 10, "1:30", "十二点半"},
                                            TakenOut{"21", 14, 15, nullptr, nullptr}),
                          [](const auto& param) { return std::string("Variant") + param.param.variant; });
+
+TEST_F(Tanmi2Own, AMissingCardIsLoggedOnceAndTheOthersStillWork) {
+    make("20");
+    for (int i = 0; i < 23; ++i)
+        add("btn" + std::to_string(i), 610 + 45.0 * (i % 4), 10 + 45.0 * (i / 4), true);
+    start();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tanmi2: no child btn23 in bench"), 1);
+    clickOn(*btnMenu);
+    dragBy(*child("btn22"), -400, 200);
+    EXPECT_DOUBLE_EQ(child("btn22")->scaleX(), 3);
+    clickOn(*btnRestart);
+    EXPECT_DOUBLE_EQ(child("btn22")->scaleX(), 1);
+}
 
 TEST_F(Tanmi2Own, Variant11TabsSwitchBetweenTheScrollingPaletteAndTheColouringGrid) {
     make("11");

@@ -4,7 +4,6 @@
 // `btnC0..btnC5` inside it, free colouring). The tabs `btnA0` and `btnA1`
 // show the first page `mc0` or the grid.
 #include "Codes/activities/Controller.h"
-#include "Vemora/Games/DragSupport.h"
 #include "Vemora/Games/Drag_Free_Copy_Tanmi3.h"
 #include "Vemora/Games/Print_Color.h"
 #include "Vemora/Games/TemplateKit.h"
@@ -31,7 +30,8 @@ public:
         if (pages_[1])
             colouring_.Init("btn", kCells, {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0x66FF00, 0xFFFFFF},
                             std::nullopt, pages_[1].get(), 0xFFFFFF);
-        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 11"), guard_,
+        life_.renew();
+        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 11"), life_,
                        [this](stage::Clip& tab) {
                            if (auto k = G::indexBehind(tab.name(), "btnA")) showPage(*k);
                        });
@@ -52,7 +52,7 @@ private:
 
     G::Drag_Free_Copy_Tanmi3 copies_;
     G::Print_Color colouring_;
-    G::HandlerLife guard_;
+    G::HandlerLife life_;
     stage::NodePtr pages_[2];
 };
 

@@ -1,6 +1,7 @@
 // Second exploration without copies: the cards (or pieces) `btn0..` lie in
 // the menu themselves and are taken out of it. A press drags a card,
-// keeping the grab offset, and shows it three times as large at once; it is
+// keeping the grab offset, and shows it three times as large at once (a card
+// let go where it lay, still in the menu, takes its menu size again); it is
 // not raised and does not snap. Opening or closing the menu shows or hides
 // `menu` and every card still at its home position; cards taken out stay on
 // the workbench. `btnRotate` turns the card let go last. A restart puts
@@ -31,23 +32,41 @@ public:
         for (int i = 0; i < count_ && i < static_cast<int>(texts_.size()); ++i)
             if (auto card = c.childByName("btn" + std::to_string(i)))
                 G::setTextOf(*card, texts_[static_cast<size_t>(i)]);
-        cards_ = G::draggableItems(&c, "btn", count_, "tanmi2", life_,
-                                   [this](const stage::NodePtr& card) { last_ = card; });
+        cards_ = G::draggableItems(&c, "btn", count_, "tanmi2", life_, [this](const stage::NodePtr& card) {
+            last_ = card;
+            // Pressed and let go without moving: still in the menu, so back to
+            // its menu size rather than covering its neighbours.
+            if (G::isAtHome(*card)) {
+                card->setScaleX(1);
+                card->setScaleY(1);
+            }
+        });
         for (const auto& card : cards_) {
             if (!card) continue;
             stage::Node* raw = card.get();
             card->setHandCursor(true);
-            card->listen(stage::events::kPointerDown, life_.guard([raw](stage::Event&) {
-                raw->setScaleX(kTakenOutScale);
-                raw->setScaleY(kTakenOutScale);
-            }));
+            card->listen(
+                stage::events::kPointerDown,
+                [raw](stage::Event&) {
+                    raw->setScaleX(kTakenOutScale);
+                    raw->setScaleY(kTakenOutScale);
+                },
+                life_);
         }
         menu_ = G::namedChild(&c, "menu", "tanmi2");
-        G::wireMenuButton(&c, life_, [this] {
-            if (menu_) showMenu(!menu_->visible());
-        });
-        G::wireRotateButton(
-            c, life_, [this] { return last_.lock().get(); }, rotateStep_);
+        // Without the template's menu, the workbench's own buttons are looked
+        // up here, so that content lacking one is told.
+        if (auto button = G::namedChild(&c, "btnMenu", "tanmi2"))
+            button->listen(
+                stage::events::kClick, [this](stage::Event&) { showMenu(!(menu_ && menu_->visible())); },
+                life_);
+        if (auto button = G::namedChild(&c, "btnRotate", "tanmi2"))
+            button->listen(
+                stage::events::kClick,
+                [this](stage::Event&) {
+                    if (auto card = last_.lock()) card->setRotation(card->rotation() + rotateStep_);
+                },
+                life_);
         Restart(c);
     }
 

@@ -25,7 +25,8 @@ public:
                                      .texts = texts});
         bench_->setUp(c);
         mc_ = G::namedChild<stage::Clip>(&c, "mc", "tanmi2 24");
-        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 24"), guard_,
+        life_.renew();
+        G::onClickEach(G::numberedChildren<stage::Clip>(&c, "btnA", 2, "tanmi2 24"), life_,
                        [this](stage::Clip& btn) {
                            auto k = G::indexBehind(btn.name(), "btnA");
                            if (k && mc_) mc_->showFrame(*k + 2);
@@ -40,7 +41,7 @@ public:
 
 private:
     std::unique_ptr<RunningStep> bench_;
-    G::HandlerLife guard_;
+    G::HandlerLife life_;
     stage::ClipPtr mc_;
 };
 
