@@ -36,6 +36,23 @@ protected:
     std::string textAt(const std::string& name) { return text(at(name)); }
 };
 
+// --- Every own-rule variant on a board without its children ---
+
+// Bad content never breaks a session: each missing child is one debug-log
+// line at the start, and the check fails instead of crashing or cheering.
+TEST_F(Game1Variants, ABoardWithoutItsChildrenFailsTheCheck) {
+    for (const char* variant : {"1", "5", "13", "17", "19", "25", "27"}) {
+        SCOPED_TRACE(std::string("variant ") + variant);
+        log.clear();
+        if (ctl) root->removeChild(ctl.get());
+        make("Codes.game1", variant);
+        start();
+        EXPECT_THAT(log, Contains(::testing::HasSubstr("no child"))) << "the missing children are named";
+        restart();
+        EXPECT_EQ(check(), false);
+    }
+}
+
 // --- Variant 1: mark three pictures and make a sum of 19 ---
 
 class Game1V1 : public Game1Variants {

@@ -8,7 +8,6 @@
 
 #include "Codes/activities/Controller.h"
 #include "Vemora/Games/DragSupport.h"
-#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {
@@ -40,8 +39,8 @@ public:
         gaps_ = G::numberedChildren(&c, "area", static_cast<int>(kGapNumbers.size()), kWho);
         pins_ = G::numberedChildren<stage::Clip>(&c, "pin", static_cast<int>(kPinFrames.size()), kWho);
         colours_ = G::numberedChildren<stage::Clip>(&c, "color", kColours, kWho);
-        G::onClickEach(pins_, guard_, [this](stage::Clip& pin) { pin.showFrame(colour_ + 2); });
-        G::onClickEach(colours_, guard_, [this](stage::Clip& button) {
+        G::onClickEach(pins_, life_, [this](stage::Clip& pin) { pin.showFrame(colour_ + 2); });
+        G::onClickEach(colours_, life_, [this](stage::Clip& button) {
             if (auto k = G::indexBehind(button.name(), "color")) choose(*k);
         });
         Restart(c);
@@ -84,7 +83,6 @@ private:
     }
 
     G::HandlerLife life_;
-    G::HandlerLife guard_;
     std::vector<stage::NodePtr> cards_, gaps_;
     std::vector<stage::ClipPtr> pins_, colours_;
     int colour_ = 0;

@@ -86,10 +86,13 @@ private:
     void snapOnRelease(const stage::NodePtr& hand, double low, double high, double to) {
         if (!hand) return;
         std::weak_ptr<stage::Node> weak = hand;
-        hand->listen(stage::events::kPointerUp, life_.guard([weak, low, high, to](stage::Event&) {
-            stage::NodePtr h = weak.lock();
-            if (h && h->rotation() >= low && h->rotation() <= high) h->setRotation(to);
-        }));
+        hand->listen(
+            stage::events::kPointerUp,
+            [weak, low, high, to](stage::Event&) {
+                stage::NodePtr h = weak.lock();
+                if (h && h->rotation() >= low && h->rotation() <= high) h->setRotation(to);
+            },
+            life_);
     }
 
     bool verdict() const {
