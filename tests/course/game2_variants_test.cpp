@@ -79,6 +79,47 @@ TEST_F(Game2BarChart, RestartLeavesEveryColumnEmpty) {
     EXPECT_EQ(check(), "fail");
 }
 
+// --- Variant 10: five of sixteen ---------------------------------------------
+
+class Game2FiveOfSixteen : public RowBoardTest {
+protected:
+    void SetUp() override {
+        RowBoardTest::SetUp();
+        ASSERT_TRUE(startBoard(kGame2, "10", family("btn", 16)));
+    }
+    stage::Clip& clip(int i) { return dynamic_cast<stage::Clip&>(named("btn" + std::to_string(i))); }
+    void choose(const std::vector<int>& clips) {
+        for (int i : clips) clickOn(clip(i));
+    }
+};
+
+TEST_F(Game2FiveOfSixteen, OnlyTheFiveRightClipsCheer) {
+    const std::vector<std::pair<std::string, std::vector<int>>> cases = {
+        {"the five", {2, 6, 10, 11, 15}},
+        {"four of them", {2, 6, 10, 11}},
+        {"the five and one more", {2, 6, 10, 11, 15, 0}},
+        {"four and a wrong one", {2, 6, 10, 11, 14}},
+    };
+    for (const auto& [what, clips] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(startBoard(kGame2, "10", family("btn", 16)));
+        choose(clips);
+        EXPECT_EQ(check(), what == "the five" ? "cheer" : "fail");
+    }
+}
+
+TEST_F(Game2FiveOfSixteen, ASecondClickUnchoosesAndAnyOtherFrameIsChosen) {
+    choose({2, 6, 10, 11, 15, 3});
+    clickOn(clip(3));
+    EXPECT_EQ(clip(3).frame(), 1);
+    EXPECT_EQ(check(), "cheer");
+    clip(4).showFrame(5);
+    clickOn(clip(4));
+    EXPECT_EQ(clip(4).frame(), 2) << "a clip on another frame is chosen, not unchosen";
+    dispatchClick(named("btnRestart"));
+    for (int i : {2, 4, 15}) EXPECT_EQ(clip(i).frame(), 1);
+}
+
 // --- Variant 12: four clocks ------------------------------------------------
 
 class Game2FourClocks : public RowBoardTest {
