@@ -24,7 +24,7 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 
 // --- Variant 7: the bar chart ---------------------------------------------
 
-class BarChart : public RowBoardTest {
+class Game2BarChart : public RowBoardTest {
 protected:
     void SetUp() override {
         RowBoardTest::SetUp();
@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(BarChart, ColumnsOfThreeTwoFiveAndFourCheerWhateverTheColours) {
+TEST_F(Game2BarChart, ColumnsOfThreeTwoFiveAndFourCheerWhateverTheColours) {
     paint(0, 3, 0);
     paint(1, 2, 1, 4);  // the top two cells of column 1
     paint(2, 5, 2, 1);
@@ -50,7 +50,7 @@ TEST_F(BarChart, ColumnsOfThreeTwoFiveAndFourCheerWhateverTheColours) {
     EXPECT_EQ(check(), "cheer");
 }
 
-TEST_F(BarChart, ACountOffByOneInAnyColumnFails) {
+TEST_F(Game2BarChart, ACountOffByOneInAnyColumnFails) {
     const std::vector<int> right = {3, 2, 5, 4};
     for (int column = 0; column < 4; ++column)
         for (int delta : {-1, +1}) {
@@ -63,7 +63,7 @@ TEST_F(BarChart, ACountOffByOneInAnyColumnFails) {
         }
 }
 
-TEST_F(BarChart, WhiteCellsCountAsUnpaintedAndARepaintedCellCountsOnce) {
+TEST_F(Game2BarChart, WhiteCellsCountAsUnpaintedAndARepaintedCellCountsOnce) {
     paintCounts({3, 2, 5, 4});
     paint(0, 1, 4, 3);  // a fourth cell of column 0, painted white
     paint(1, 1, 2, 0);  // column 1's first cell painted again, in blue
@@ -72,16 +72,57 @@ TEST_F(BarChart, WhiteCellsCountAsUnpaintedAndARepaintedCellCountsOnce) {
     EXPECT_EQ(check(), "fail");
 }
 
-TEST_F(BarChart, RestartLeavesEveryColumnEmpty) {
+TEST_F(Game2BarChart, RestartLeavesEveryColumnEmpty) {
     paintCounts({3, 2, 5, 4});
     dispatchClick(named("btnRestart"));
     EXPECT_EQ(named("btn0").fields().get<int>("ans", 99), -1);
     EXPECT_EQ(check(), "fail");
 }
 
+// --- Variant 10: five of sixteen ---------------------------------------------
+
+class Game2FiveOfSixteen : public RowBoardTest {
+protected:
+    void SetUp() override {
+        RowBoardTest::SetUp();
+        ASSERT_TRUE(startBoard(kGame2, "10", family("btn", 16)));
+    }
+    stage::Clip& clip(int i) { return dynamic_cast<stage::Clip&>(named("btn" + std::to_string(i))); }
+    void choose(const std::vector<int>& clips) {
+        for (int i : clips) clickOn(clip(i));
+    }
+};
+
+TEST_F(Game2FiveOfSixteen, OnlyTheFiveRightClipsCheer) {
+    const std::vector<std::pair<std::string, std::vector<int>>> cases = {
+        {"the five", {2, 6, 10, 11, 15}},
+        {"four of them", {2, 6, 10, 11}},
+        {"the five and one more", {2, 6, 10, 11, 15, 0}},
+        {"four and a wrong one", {2, 6, 10, 11, 14}},
+    };
+    for (const auto& [what, clips] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(startBoard(kGame2, "10", family("btn", 16)));
+        choose(clips);
+        EXPECT_EQ(check(), what == "the five" ? "cheer" : "fail");
+    }
+}
+
+TEST_F(Game2FiveOfSixteen, ASecondClickUnchoosesAndAnyOtherFrameIsChosen) {
+    choose({2, 6, 10, 11, 15, 3});
+    clickOn(clip(3));
+    EXPECT_EQ(clip(3).frame(), 1);
+    EXPECT_EQ(check(), "cheer");
+    clip(4).showFrame(5);
+    clickOn(clip(4));
+    EXPECT_EQ(clip(4).frame(), 2) << "a clip on another frame is chosen, not unchosen";
+    dispatchClick(named("btnRestart"));
+    for (int i : {2, 4, 15}) EXPECT_EQ(clip(i).frame(), 1);
+}
+
 // --- Variant 12: four clocks ------------------------------------------------
 
-class FourClocks : public RowBoardTest {
+class Game2FourClocks : public RowBoardTest {
 protected:
     void SetUp() override {
         RowBoardTest::SetUp();
@@ -110,7 +151,7 @@ protected:
     }
 };
 
-TEST_F(FourClocks, HourHandsSnapOnlyInsideTheirWindows) {
+TEST_F(Game2FourClocks, HourHandsSnapOnlyInsideTheirWindows) {
     struct Case {
         int clock;
         double letGoAt, expected;
@@ -129,7 +170,7 @@ TEST_F(FourClocks, HourHandsSnapOnlyInsideTheirWindows) {
     EXPECT_DOUBLE_EQ(minute(0).rotation(), 170) << "minute hands never snap";
 }
 
-TEST_F(FourClocks, CheckAllowsEightDegreesOnTheHourAndEightOnTheSix) {
+TEST_F(Game2FourClocks, CheckAllowsEightDegreesOnTheHourAndEightOnTheSix) {
     struct Case {
         const char* what;
         std::vector<double> hours;
@@ -155,7 +196,7 @@ TEST_F(FourClocks, CheckAllowsEightDegreesOnTheHourAndEightOnTheSix) {
     }
 }
 
-TEST_F(FourClocks, OneWrongMinuteHandFailsAndRestartPutsEveryHandAtTwelve) {
+TEST_F(Game2FourClocks, OneWrongMinuteHandFailsAndRestartPutsEveryHandAtTwelve) {
     setAll({104, -68, -100, 75});
     minute(3).setRotation(0);
     EXPECT_EQ(check(), "fail");
@@ -168,7 +209,7 @@ TEST_F(FourClocks, OneWrongMinuteHandFailsAndRestartPutsEveryHandAtTwelve) {
     EXPECT_EQ(check(), "fail");
 }
 
-TEST_F(FourClocks, AMissingClockIsLoggedAndFailsTheCheck) {
+TEST_F(Game2FourClocks, AMissingClockIsLoggedAndFailsTheCheck) {
     ASSERT_TRUE(start({"c0", "c1", "c3"}));
     EXPECT_TRUE(logged("Codes.game2: no child c2 in Codes.game2"));
     for (int k : {0, 1, 3}) minute(k).setRotation(180);
@@ -181,7 +222,7 @@ TEST_F(FourClocks, AMissingClockIsLoggedAndFailsTheCheck) {
 
 // --- Variant 25: pictures judged by overlap ----------------------------------
 
-class OverlapPlaces : public RowBoardTest {
+class Game2OverlapPlaces : public RowBoardTest {
 protected:
     void SetUp() override {
         RowBoardTest::SetUp();
@@ -193,7 +234,7 @@ protected:
     }
 };
 
-TEST_F(OverlapPlaces, PicturesFourTwoAndOneOnPlacesOneToThreeCheerWithPlaceZeroEmpty) {
+TEST_F(Game2OverlapPlaces, PicturesFourTwoAndOneOnPlacesOneToThreeCheerWithPlaceZeroEmpty) {
     put(4, 1);
     put(2, 2);
     put(1, 3);
@@ -201,7 +242,7 @@ TEST_F(OverlapPlaces, PicturesFourTwoAndOneOnPlacesOneToThreeCheerWithPlaceZeroE
     EXPECT_EQ(check(), "cheer");
 }
 
-TEST_F(OverlapPlaces, TheOddPictureOnAPlaceOrAPictureOnTheWrongPlaceFails) {
+TEST_F(Game2OverlapPlaces, TheOddPictureOnAPlaceOrAPictureOnTheWrongPlaceFails) {
     const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> cases = {
         {"picture 0 on place 3 as well", {{4, 1}, {2, 2}, {1, 3}, {0, 3}}},
         {"pictures 2 and 1 swapped", {{4, 1}, {1, 2}, {2, 3}}},
@@ -216,7 +257,7 @@ TEST_F(OverlapPlaces, TheOddPictureOnAPlaceOrAPictureOnTheWrongPlaceFails) {
     }
 }
 
-TEST_F(OverlapPlaces, RestartSendsEveryPictureHome) {
+TEST_F(Game2OverlapPlaces, RestartSendsEveryPictureHome) {
     const stage::Point home = pos(named("btn4").shared_from_this());
     put(4, 1);
     put(2, 2);
@@ -229,7 +270,7 @@ TEST_F(OverlapPlaces, RestartSendsEveryPictureHome) {
 
 // --- Variant 26: free colouring ---------------------------------------------
 
-class FreeColouring : public RowBoardTest {
+class Game2FreeColouring : public RowBoardTest {
 protected:
     void SetUp() override {
         RowBoardTest::SetUp();
@@ -242,7 +283,7 @@ protected:
     bool glows(const std::string& name) { return !named(name).glows().empty(); }
 };
 
-TEST_F(FreeColouring, ARegionClickedBeforeAnyColourTurnsRedAndAChosenColourGlowsAndSetsThePen) {
+TEST_F(Game2FreeColouring, ARegionClickedBeforeAnyColourTurnsRedAndAChosenColourGlowsAndSetsThePen) {
     clickOn(named("area5"));
     EXPECT_TRUE(tinted(named("area5"), 0xFF0000));
     clickOn(named("btnC2"));
@@ -257,7 +298,7 @@ TEST_F(FreeColouring, ARegionClickedBeforeAnyColourTurnsRedAndAChosenColourGlows
     EXPECT_TRUE(tinted(named("area5"), 0x0000FF));
 }
 
-TEST_F(FreeColouring, RestartWhitensEveryRegionAndChoosesRed) {
+TEST_F(Game2FreeColouring, RestartWhitensEveryRegionAndChoosesRed) {
     clickOn(named("btnC1"));
     clickOn(named("area0"));
     dispatchClick(named("btnRestart"));
@@ -267,7 +308,7 @@ TEST_F(FreeColouring, RestartWhitensEveryRegionAndChoosesRed) {
     EXPECT_EQ(dynamic_cast<stage::Clip&>(named("mcPen1")).frame(), 1);
 }
 
-TEST_F(FreeColouring, ThePenFollowsThePointerHiddenAndThereIsNoCheck) {
+TEST_F(Game2FreeColouring, ThePenFollowsThePointerHiddenAndThereIsNoCheck) {
     stage.pointerMove({200, 150});
     stage.tick();
     const stage::Node& pen = named("mcPen1");

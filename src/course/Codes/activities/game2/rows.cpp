@@ -5,6 +5,7 @@
 namespace tally::Codes {
 
 std::unique_ptr<Variant> makeGame2V7();
+std::unique_ptr<Variant> makeGame2V10();
 std::unique_ptr<Variant> makeGame2V12();
 std::unique_ptr<Variant> makeGame2V25();
 std::unique_ptr<Variant> makeGame2V26();
@@ -61,10 +62,6 @@ KindVariants game2Variants() {
                 tiles("8", "numbers onto 3 slots: 11, 8 and 19 from five tiles", {8, 11, 17, 18, 19},
                       {11, 8, 19}),
                 board("9"),
-                // Clips 2, 6, 10, 11 and 15 are the ones to choose.
-                {.number = "10",
-                 .exercise = "choose 5 of 16 pictures",
-                 .steps = {Switch{.count = 16, .answers = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1, 2}}}},
                 // Four sentences: 3+3+3 = 9, 2+2+2 = 6, 5+5+5 = 15, 1+1+1+1+1 = 5.
                 tiles("11", "repeated-addition sentences from twenty tiles",
                       {2, 2, 2, 2, 3, 3, 3, 3, 5, 5, 5, 5, 1, 1, 1, 1, 1, 6, 9, 15},
@@ -77,16 +74,15 @@ KindVariants game2Variants() {
                            FreeDrag{.itemCount = 10, .items = "btnB", .scales = {}}}},
                 board("14"),
                 // The numbers are asked first; the choice only when they are right.
-                {
-                    .number = "15",
-                    .exercise = "choose the last of 6 clips and put 10, 9, 5, 7, 7, 3 onto 6 slots",
-                    .steps = {RadioChoice{.count = 6,
-                                          .answers = std::vector<int>{1, 1, 1, 1, 1, 2},
-                                          .groups = {{0, 1, 2, 3, 4, 5}}},
-                              NumberTiles{.numbers = {3, 5, 7, 7, 9, 10},
-                                          .answers = {10, 9, 5, 7, 7, 3},
-                                          .tiles = "btnN"}},
-                    .checkOrder = {1, 0}},
+                {.number = "15",
+                 .exercise = "choose the last of 6 clips and put 10, 9, 5, 7, 7, 3 onto 6 slots",
+                 .steps = {RadioChoice{.count = 6,
+                                       .answers = std::vector<int>{1, 1, 1, 1, 1, 2},
+                                       .groups = {{0, 1, 2, 3, 4, 5}}},
+                           NumberTiles{.numbers = {3, 5, 7, 7, 9, 10},
+                                       .answers = {10, 9, 5, 7, 7, 3},
+                                       .tiles = "btnN"}},
+                 .checkOrder = {1, 0}},
                 tiles("16", "numbers onto 4 slots: 3, 6, 12, 6", {3, 6, 6, 12}, {3, 6, 12, 6}),
                 // The right choices are clips 1, 5, 10 and 12.
                 {.number = "17",
@@ -130,7 +126,11 @@ KindVariants game2Variants() {
                       {1, 2, 3, 4, 5, 1, 2, 3, 4, 5}, {1, 2, 3}),
                 tiles("28", "the hundred square: 35 missing numbers", kHundredSquareGaps, kHundredSquareGaps),
             },
-        .own = {{"7", makeGame2V7}, {"12", makeGame2V12}, {"25", makeGame2V25}, {"26", makeGame2V26}},
+        .own = {{"7", makeGame2V7},
+                {"10", makeGame2V10},
+                {"12", makeGame2V12},
+                {"25", makeGame2V25},
+                {"26", makeGame2V26}},
     };
 }
 
