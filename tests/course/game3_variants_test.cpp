@@ -129,8 +129,7 @@ protected:
         Game3VariantTest::SetUp();
         make("Codes.game3", "15");
         for (int i = 0; i < 10; ++i) box("btn" + std::to_string(i), 0, 0, 40, false, ctl.get());
-        for (int i = 0; i < 6; ++i)
-            box("btnA" + std::to_string(i), 900, 100.0 * i, 40, false, ctl.get());
+        for (int i = 0; i < 6; ++i) box("btnA" + std::to_string(i), 900, 100.0 * i, 40, false, ctl.get());
         start();
     }
     void sortRows() {
@@ -236,8 +235,7 @@ protected:
         for (int cell = 0; cell < 18; ++cell)
             box("btn" + std::to_string(cell), 100 + 60.0 * (cell / 6), 400 - 40.0 * (cell % 6), 36, false,
                 ctl.get());
-        for (int c = 0; c < 4; ++c)
-            box("btnC" + std::to_string(c), 500, 60.0 * c, 40, false, ctl.get());
+        for (int c = 0; c < 4; ++c) box("btnC" + std::to_string(c), 500, 60.0 * c, 40, false, ctl.get());
         for (int i = 0; i < 3; ++i) {
             box("btnA" + std::to_string(i), 300 + 60.0 * i, 600, 40, true, ctl.get());
             box("area" + std::to_string(i), 100 + 60.0 * i, 480, 50, true, ctl.get());
@@ -386,13 +384,13 @@ TEST_F(Game5V1Test, OnlyTheThreeFixedPairsMatch) {
     EXPECT_EQ(check(), true);
 }
 
-TEST_F(Game5V1Test, RestartHidesTheMarksAndWakesTheCardsButKeepsTheirLooks) {
+TEST_F(Game5V1Test, RestartHidesTheMarksWakesTheCardsAndDropsTheSelection) {
     pick(0, 1);
     dispatchClick(*child("btn2"));
     restart();
     EXPECT_FALSE(shown(0));
     EXPECT_TRUE(child("btn0")->takesPointer());
-    EXPECT_EQ(clipOf("btn2").frame(), 2) << "the selected look stays";
+    EXPECT_EQ(clipOf("btn2").frame(), 1) << "no card looks selected after a restart";
     // Nothing is selected after the restart: a click on card 3 selects it.
     dispatchClick(*child("btn3"));
     EXPECT_EQ(clipOf("btn3").frame(), 2);

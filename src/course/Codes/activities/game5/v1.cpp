@@ -2,7 +2,8 @@
 // belong together. A click selects a card (frame 2) or, on the selected one,
 // deselects it; a click on a second card compares the two: a pair shows its
 // mark `mc<pair>` and both cards stop reacting; either way both go back to
-// frame 1. Right when all three marks are shown.
+// frame 1. Right when all three marks are shown. A restart hides the marks
+// and puts every card back to its idle look, ready to react.
 #include "Codes/activities/Controller.h"
 #include "Vemora/Games/DragSupport.h"
 #include "Vemora/Games/TemplateKit.h"
@@ -29,9 +30,13 @@ public:
         Restart(c);
     }
 
+    // Every card idle and reacting again, no mark shown. A card that was
+    // selected goes back to its idle look too, so that no card looks chosen
+    // while none is.
     void Restart(Controller& c) override {
         crtBtn_ = -1;
         c.common.SetArrayEnable(btns_, true);
+        c.common.SetMcsFrame(btns_, 1);
         for (const auto& mc : mcs_)
             if (mc) mc->setVisible(false);
     }
