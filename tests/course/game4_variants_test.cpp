@@ -5,6 +5,7 @@
 // button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -298,6 +299,39 @@ TEST_F(BoardTest, RestartOfVariantTwentyTwoOnlyErasesTheStrokes) {
     EXPECT_EQ(at("mcPen").frame(), 5);
     EXPECT_EQ(at("mcColorBoard/btnC3").frame(), 2);
     EXPECT_EQ(at("region/btnL3").frame(), 2);
+}
+
+}  // namespace
+}  // namespace tally::enginetest
+
+namespace tally::enginetest {
+namespace {
+
+// Content lacking a child the rule needs: one log line names it at the
+// set-up, and the check fails however the rest is solved.
+TEST_F(Game4Test, AMissingChildLogsItsNameAndFailsTheCheck) {
+    std::vector<KitChild> clips;
+    for (int i = 0; i < 7; ++i)
+        if (i != 4) clips.push_back({"btn" + std::to_string(i), 10, 60.0 + 100 * i, 300});
+    start("Codes.game4", "7", clips);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("no child btn4") != std::string::npos;
+    }));
+    for (int i : {0, 1, 3, 6}) click("btn" + std::to_string(i));
+    EXPECT_EQ(check(), "fail");
+}
+
+TEST_F(Game4Test, AChartWithoutACellFailsItsCheckWithOneLine) {
+    std::vector<KitChild> kids;
+    for (int cell = 0; cell < 40; ++cell)
+        if (cell != 15) kids.push_back({"btn" + std::to_string(cell), 1, 0, 0, 10});
+    for (int k = 0; k < 5; ++k) kids.push_back({"btnC" + std::to_string(k), 2, 600, 60.0 * k});
+    start("Codes.game4", "24", kids);
+    for (int cell = 0; cell < 40; ++cell)
+        if (cell != 15 && cell % 10 < std::vector<int>{8, 7, 10, 9}[cell / 10])
+            click("btn" + std::to_string(cell));
+    EXPECT_EQ(check(), "fail");
+    EXPECT_TRUE(logged("game4 24: cell 15 is missing"));
 }
 
 }  // namespace

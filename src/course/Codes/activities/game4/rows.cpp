@@ -1,6 +1,6 @@
 // Game 4's variants, one row each: the number, what the child does and the
 // answers. The variants with rules of their own (the dice, the animations,
-// the sorting into boxes, the bar chart and two of the drawing boards) are
+// the sorting into boxes, the bar chart and the board whose restart logs) are
 // classes in this folder.
 #include "Codes/activities/Controller.h"
 
@@ -10,7 +10,6 @@ std::unique_ptr<Variant> makeGame4V5();
 std::unique_ptr<Variant> makeGame4V7();
 std::unique_ptr<Variant> makeGame4V10();
 std::unique_ptr<Variant> makeGame4V12();
-std::unique_ptr<Variant> makeGame4V22();
 std::unique_ptr<Variant> makeGame4V24();
 
 KindVariants game4Variants() {
@@ -94,6 +93,11 @@ KindVariants game4Variants() {
                     {.number = "21",
                      .exercise = "link twelve items in pairs",
                      .steps = {LinkPairs{.partners = {6, 8, 10, 11, 9, 7, 0, 5, 1, 4, 2, 3}}}},
+                    // Its restart only wipes the strokes: colour, pen and size stay.
+                    {.number = "22",
+                     .exercise = "free drawing on the board",
+                     .steps = {Drawing{.restart = BoardRestart::Clear}},
+                     .removeButtons = {B::Check}},
                     {.number = "23",
                      .exercise = "numbers 25, 60 and 100 onto the slots of their pictures",
                      .steps = {NumberTiles{.numbers = {25, 60, 100}, .answers = {25, 60, 100}}}},
@@ -103,7 +107,6 @@ KindVariants game4Variants() {
                 {"7", makeGame4V7},
                 {"10", makeGame4V10},
                 {"12", makeGame4V12},
-                {"22", makeGame4V22},
                 {"24", makeGame4V24},
             }};
 }

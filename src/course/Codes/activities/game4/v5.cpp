@@ -21,10 +21,11 @@ public:
 
     void InitGame(Controller& c) override {
         life_.renew();
-        dice_ = std::dynamic_pointer_cast<stage::Clip>(Vemora::Games::namedChild(&c, "touzi", "game4 5"));
+        dice_ = Vemora::Games::namedChild<stage::Clip>(&c, "touzi", "game4 5");
         if (dice_) {
             dice_->setHandCursor(true);
-            dice_->listen(stage::events::kClick, life_.guard([this, &c](stage::Event&) { Roll(c); }));
+            dice_->listen(
+                stage::events::kClick, [this, &c](stage::Event&) { Roll(c); }, life_);
         }
         pieces_.InitGame(kPieces, "btn", &c);
     }

@@ -13,8 +13,9 @@ constexpr int kClips = 7;
 class Game4V7 : public Variant {
 public:
     void InitGame(Controller& c) override {
+        life_.renew();
         clips_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "btn", kClips, "game4 7");
-        Vemora::Games::onClickEach(clips_, guard_, [](stage::Clip& clip) { clip.playFrom(2); });
+        Vemora::Games::onClickEach(clips_, life_, [](stage::Clip& clip) { clip.playFrom(2); });
         // Content carries no frame scripts: every clip rests on frame 1.
         c.common.SetMcsFrame(clips_, 1);
     }
@@ -34,7 +35,7 @@ public:
     }
 
 private:
-    Vemora::Games::HandlerLife guard_;
+    Vemora::Games::HandlerLife life_;
     std::vector<stage::ClipPtr> clips_;
 };
 
