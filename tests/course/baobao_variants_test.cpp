@@ -16,8 +16,7 @@ class BaobaoTest : public VariantTest {
 protected:
     // `tiles` number tiles in a row at the top, `slots` slots in a row below.
     void tilesAndSlots(int tiles, int slots) {
-        for (int i = 0; i < tiles; ++i)
-            box("btn" + std::to_string(i), 10 + 30 * i, 20, 24, true, ctl.get());
+        for (int i = 0; i < tiles; ++i) box("btn" + std::to_string(i), 10 + 30 * i, 20, 24, true, ctl.get());
         for (int i = 0; i < slots; ++i)
             box("area" + std::to_string(i), 40 + 90 * i, 300, 40, true, ctl.get());
     }
@@ -183,7 +182,8 @@ TEST_F(BaobaoTest, Variant14FlipsEachSwitchAndShowsThePicturesWhenRight) {
 
 TEST_F(BaobaoTest, Variant15CountsPaintedCellsPerColumnLeavingOutTheBackgroundColour) {
     make("Codes.baobao", "15");
-    for (int i = 0; i < 40; ++i) addButton(*ctl, "btn" + std::to_string(i), 1, 20 * (i / 10), 20 * (i % 10), 18);
+    for (int i = 0; i < 40; ++i)
+        addButton(*ctl, "btn" + std::to_string(i), 1, 20 * (i / 10), 20 * (i % 10), 18);
     for (int k = 0; k < 6; ++k) addButton(*ctl, "btnC" + std::to_string(k), 2, 400 + 30 * k, 20, 20);
     start();
     auto paint = [&](int colour, int column, int first, int count) {
@@ -261,6 +261,16 @@ TEST_F(BaobaoTest, Variant22SlotsShakeAfterAFailAndRestASecondLater) {
     restart();
     EXPECT_TRUE(child("btn0")->visible());
     EXPECT_EQ(clipOf("area5")->frame(), 1);
+
+    // A shake cut short by the restart must not stop the next animation.
+    lay(1, 1);
+    EXPECT_EQ(check(), false);
+    restart();
+    for (int s = 0; s < 6; ++s) lay(right[static_cast<size_t>(s)], s);
+    EXPECT_EQ(check(), true);
+    stage.advance(1000);
+    stage.tick();
+    EXPECT_NE(clipOf("area5")->frame(), 1) << "the lit slots keep their animation";
 }
 
 TEST_F(BaobaoTest, Variant28AcceptsAnyOfItsFourMarkings) {
@@ -272,8 +282,8 @@ TEST_F(BaobaoTest, Variant28AcceptsAnyOfItsFourMarkings) {
         bool verdict;
     };
     const Case cases[] = {
-        {{0, 2}, true}, {{1, 4}, true}, {{3}, true},   {{5}, true},
-        {{}, false},      {{0}, false},     {{3, 5}, false}, {{0, 2, 3}, false},
+        {{0, 2}, true}, {{1, 4}, true}, {{3}, true},     {{5}, true},
+        {{}, false},    {{0}, false},   {{3, 5}, false}, {{0, 2, 3}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.marked));
