@@ -14,8 +14,14 @@ Point PointerEvent::localPoint() const {
 
 ListenerId ListenerTable::add(const std::string& type, Listener fn, bool once) {
     ListenerId id = nextId_++;
-    byType_[type].push_back(
-        Entry{id, std::make_shared<Listener>(std::move(fn)), once, std::make_shared<bool>(true)});
+    auto& list = byType_[type];
+    // Silent listeners of this type go now: a type that is never dispatched
+    // (a frame tick nobody else hears) would otherwise keep them.
+    std::erase_if(list, [](const Entry& e) {
+        if (e.silent()) *e.alive = false;
+        return e.silent();
+    });
+    list.push_back(Entry{id, std::make_shared<Listener>(std::move(fn)), once, std::make_shared<bool>(true)});
     return id;
 }
 

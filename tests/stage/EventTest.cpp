@@ -128,6 +128,18 @@ TEST(Events, OwnedListenersEndWithTheirOwner) {
     c.leaf->dispatch(second);
     EXPECT_EQ(seen, (std::vector<std::string>{"plain", "renewed"}));
 
+    // A silent listener of a type never dispatched goes when the next one of
+    // its type is added, and with it what it holds.
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    c.leaf->listen(
+        "tick", [held](Event&) {}, token);
+    held.reset();
+    token.renew();
+    EXPECT_FALSE(watch.expired());
+    c.leaf->listen("tick", [](Event&) {});
+    EXPECT_TRUE(watch.expired());
+
     // An owner already gone: the listener never runs.
     c.leaf->listen(
         "pong", [&seen](Event&) { seen.push_back("never"); }, std::weak_ptr<Node>());
