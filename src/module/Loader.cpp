@@ -31,6 +31,7 @@ void Loader::load(const std::string& path, std::function<void(const stage::ClipP
     ModuleReadResult result = readModuleFile(env.resolve(path), path);
     if (!result.ok()) {
         stage::debuglog::write("module " + path + ": " + result.error);
+        failed_ = true;
         return;
     }
 
@@ -83,6 +84,7 @@ void Loader::unload() {
     data_.reset();
     root_.reset();
     loaded_ = false;
+    failed_ = false;
 }
 
 }  // namespace tally::module

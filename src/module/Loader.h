@@ -52,6 +52,8 @@ public:
     const std::string& path() const { return path_; }
     stage::ClipPtr content() const { return root_.lock(); }
     bool loaded() const { return loaded_; }
+    // The last load could not read its file: it will never complete.
+    bool failed() const { return failed_; }
     const stage::ScopePtr& moduleScope() const { return scope_; }
     std::shared_ptr<const ModuleData> data() const { return data_; }
 
@@ -67,6 +69,7 @@ private:
     std::shared_ptr<const ModuleData> data_;
     std::weak_ptr<stage::Clip> root_;
     bool loaded_ = false;
+    bool failed_ = false;
     std::uint64_t loadSerial_ = 0;
     // A read module waiting for a way onto the main thread: with no poster
     // set and no stage yet, it completes once the loader reaches a stage.

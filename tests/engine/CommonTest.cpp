@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <set>
 
-#include "engine/EngineTestKit.h"
 #include "Vemora/CustomEvent.h"
+#include "Vemora/DrawnVerdict.h"
 #include "Vemora/MsgEvent.h"
+#include "engine/EngineTestKit.h"
 #include "module/Loader.h"
 
 namespace tally::enginetest {
@@ -166,6 +168,38 @@ TEST_F(CommonTest, OneFrameClipLeavesAtTheFirstTickAndFeedbackWithoutButtonLogs)
     stage.tick();
     EXPECT_EQ(activity->childCount(), 0);
     EXPECT_EQ(log.back(), "mc in setmcenable is null");
+}
+
+// A cheer or fail clip that is missing or broken: the verdict is drawn
+// instead, one line says so, and the check button answers again after it.
+TEST_F(CommonTest, AMissingOrBrokenFeedbackClipIsDrawnAndTheButtonComesBack) {
+    const auto root = makeContentRoot(3);
+    common.contentDir = "Volume6/";
+    for (int k = 1; k <= 4; ++k)
+        std::filesystem::remove(root / "Volume6" / "Shared" / "Swfs" / ("dui" + std::to_string(k) + ".tmod"));
+    for (int k = 1; k <= 2; ++k)
+        std::ofstream(root / "Volume6" / "Shared" / "Swfs" / ("cuo" + std::to_string(k) + ".tmod"))
+            << "broken";
+    for (bool cheer : {true, false}) {
+        SCOPED_TRACE(cheer ? "cheer" : "fail");
+        auto activity = clip();
+        auto check = clip(2, "btnCheck");
+        activity->addChild(check);
+        stage.addChild(activity);
+        log.clear();
+        common.ShowCheer(cheer, activity.get(), check.get());
+        EXPECT_EQ(std::count_if(
+                      log.begin(), log.end(),
+                      [](const std::string& l) { return l.find("cannot be shown") != std::string::npos; }),
+                  1);
+        ASSERT_TRUE(activity->childByName(cheer ? "drawnCheer" : "drawnFail"));
+        EXPECT_FALSE(check->takesPointer());
+        stage.advance(Vemora::kDrawnVerdictMs + 100);
+        EXPECT_TRUE(check->takesPointer()) << "the check button stayed dead";
+        EXPECT_FALSE(activity->childByName(cheer ? "drawnCheer" : "drawnFail"));
+        EXPECT_EQ(activity->childCount(), 1) << "no loader is left behind";
+        stage.removeChild(activity.get());
+    }
 }
 
 TEST_F(CommonTest, MissingModuleNeverCompletes) {

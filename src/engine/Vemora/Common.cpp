@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Vemora/CustomEvent.h"
+#include "Vemora/DrawnVerdict.h"
 #include "Vemora/MsgEvent.h"
 #include "module/ModuleData.h"
 #include "stage/Services.h"
@@ -125,7 +126,7 @@ void Common::ShowCheer(bool isCheer, stage::Node* container, stage::Node* btn) {
     std::weak_ptr<stage::Node> box =
         container != nullptr ? container->weak_from_this() : std::weak_ptr<stage::Node>();
     auto loaderSlot = std::make_shared<std::weak_ptr<module::Loader>>();
-    *loaderSlot =
+    auto feedback =
         LoadSwf(path, container, [this, button, hadButton, box, loaderSlot](const stage::ClipPtr& clip) {
             clip->playFrom(1);
             auto watch = std::make_shared<stage::ListenerId>(0);
@@ -143,6 +144,21 @@ void Common::ShowCheer(bool isCheer, stage::Node* container, stage::Node* btn) {
                 if (b || !hadButton) SetMcEnable(b.get(), true);
             });
         });
+    *loaderSlot = feedback;
+    if (!feedback->failed()) return;
+    // The clip is missing or broken: the program draws the verdict itself,
+    // and the check button comes back when it is gone.
+    stage::debuglog::write("feedback " + path + " cannot be shown: a drawn " + (isCheer ? "star" : "cloud") +
+                           " in its place");
+    if (container != nullptr) container->removeChild(feedback.get());
+    auto enable = [this, button, hadButton] {
+        auto b = button.lock();
+        if (b || !hadButton) SetMcEnable(b.get(), true);
+    };
+    if (container != nullptr)
+        showDrawnVerdict(isCheer, *container, enable);
+    else
+        enable();
 }
 
 // --- modules and navigation ---
