@@ -2,7 +2,7 @@
 // 0 to 2 and 10 + 4 = 14 on slots 3 to 5. The addends of each sentence may
 // stand in either order.
 #include "Codes/activities/Controller.h"
-#include "Codes/activities/baobao/SlotNumbers.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
 
 namespace tally::Codes {

@@ -4,6 +4,7 @@
 // which is the chart's own background; the counts must be 6, 5, 7 and 8.
 // Which cells are painted, and in which colours, does not matter.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Print_Color.h"
 
 namespace tally::Codes {
@@ -23,19 +24,7 @@ public:
     }
     void Restart(Controller&) override { chart_.Restart(); }
     void Check(Controller& c) override {
-        for (std::size_t col = 0; col < kCounts.size(); ++col) {
-            int painted = 0;
-            for (std::size_t row = 0; row < kRows; ++row) {
-                const auto& cell = chart_.btns[col * kRows + row];
-                const int index = cell ? chart_.PaintedIndex(*cell) : -1;
-                if (index != -1 && index != kBackground) ++painted;
-            }
-            if (painted != kCounts[col]) {
-                c.ShowCheer(false);
-                return;
-            }
-        }
-        c.ShowCheer(true);
+        c.ShowCheer(columnsCount(chart_, kRows, kCounts, kBackground, "baobao 15"));
     }
 
 private:

@@ -33,9 +33,7 @@ private:
     bool verdict() const {
         for (const auto& area : areas_) {
             if (!area) return false;
-            int count = 0;
-            for (const auto& item : items_)
-                if (item && G::boxHoldsPositionOf(*area, *item)) ++count;
+            const int count = G::countHeldBy(*area, items_);
             if (count != kEach) {
                 stage::debuglog::write(std::to_string(count));
                 return false;

@@ -3,11 +3,9 @@
 // The check counts the painted cells of each column: 3, 2, 5 and 4 are
 // wanted. Which colours, and which cells of a column, do not matter; a cell
 // painted white (palette 4) counts as unpainted.
-#include <array>
-
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Print_Color.h"
-#include "stage/Services.h"
 
 namespace tally::Codes {
 
@@ -16,7 +14,7 @@ namespace {
 constexpr int kColumns = 4;
 constexpr int kRows = 6;
 constexpr int kWhite = 4;
-constexpr std::array<int, kColumns> kCounts = {3, 2, 5, 4};
+const std::vector<int> kCounts = {3, 2, 5, 4};
 
 class Game2V7 : public Variant {
 public:
@@ -28,27 +26,11 @@ public:
 
     void Restart(Controller&) override { chart_.Restart(); }
 
-    void Check(Controller& c) override { c.ShowCheer(countsMatch()); }
-
-private:
-    bool countsMatch() const {
-        const auto& cells = chart_.Btns();
-        for (int column = 0; column < kColumns; ++column) {
-            int painted = 0;
-            for (int row = 0; row < kRows; ++row) {
-                const auto i = static_cast<std::size_t>(column * kRows + row);
-                if (i >= cells.size() || !cells[i]) {
-                    stage::debuglog::write("game2 7: no cell btn" + std::to_string(i));
-                    return false;
-                }
-                const int index = chart_.PaintedIndex(*cells[i]);
-                if (index != -1 && index != kWhite) ++painted;
-            }
-            if (painted != kCounts[static_cast<std::size_t>(column)]) return false;
-        }
-        return true;
+    void Check(Controller& c) override {
+        c.ShowCheer(columnsCount(chart_, kRows, kCounts, kWhite, "game2 7"));
     }
 
+private:
     Vemora::Games::Print_Color chart_;
 };
 
