@@ -4,11 +4,9 @@
 // the colours and which cells of a column are painted do not matter. A cell
 // painted in the chart's background colour (palette colour 4) counts as
 // unpainted.
-#include <array>
-
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Print_Color.h"
-#include "stage/Services.h"
 
 namespace tally::Codes {
 
@@ -16,7 +14,7 @@ namespace {
 
 constexpr int kColumns = 4;
 constexpr int kRows = 10;
-constexpr std::array<int, kColumns> kWanted = {8, 7, 10, 9};
+const std::vector<int> kWanted = {8, 7, 10, 9};
 constexpr int kBackground = 4;
 constexpr std::uint32_t kCream = 0xFEF999;
 
@@ -31,25 +29,7 @@ public:
     void Restart(Controller&) override { chart_.Restart(); }
 
     void Check(Controller& c) override {
-        for (int column = 0; column < kColumns; ++column) {
-            int painted = 0;
-            for (int row = 0; row < kRows; ++row) {
-                const auto& cell = chart_.Btns()[static_cast<size_t>(column * kRows + row)];
-                if (!cell) {
-                    stage::debuglog::write("game4 24: cell " + std::to_string(column * kRows + row) +
-                                           " is missing");
-                    c.ShowCheer(false);
-                    return;
-                }
-                const int index = chart_.PaintedIndex(*cell);
-                if (index != -1 && index != kBackground) ++painted;
-            }
-            if (painted != kWanted[static_cast<size_t>(column)]) {
-                c.ShowCheer(false);
-                return;
-            }
-        }
-        c.ShowCheer(true);
+        c.ShowCheer(columnsCount(chart_, kRows, kWanted, kBackground, "game4 24"));
     }
 
 private:
