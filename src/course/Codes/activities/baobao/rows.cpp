@@ -1,17 +1,8 @@
 // Baobao's variants, one row each: the number, what the child does and the
 // answers; then the classes with rules of their own.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeBaobao1();
-std::unique_ptr<Variant> makeBaobao5();
-std::unique_ptr<Variant> makeBaobao6();
-std::unique_ptr<Variant> makeBaobao14();
-std::unique_ptr<Variant> makeBaobao15();
-std::unique_ptr<Variant> makeBaobao18();
-std::unique_ptr<Variant> makeBaobao22();
-std::unique_ptr<Variant> makeBaobao28();
 
 KindVariants baobaoVariants() {
     return {
@@ -103,14 +94,14 @@ KindVariants baobaoVariants() {
             },
         .own =
             {
-                {"1", makeBaobao1},
-                {"5", makeBaobao5},
-                {"6", makeBaobao6},
-                {"14", makeBaobao14},
-                {"15", makeBaobao15},
-                {"18", makeBaobao18},
-                {"22", makeBaobao22},
-                {"28", makeBaobao28},
+                OWN("1", Baobao1),
+                OWN("5", Baobao5),
+                OWN("6", Baobao6),
+                OWN("14", Baobao14),
+                OWN("15", Baobao15),
+                OWN("18", Baobao18),
+                OWN("22", Baobao22),
+                OWN("28", Baobao28),
             },
     };
 }

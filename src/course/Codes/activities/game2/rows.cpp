@@ -1,14 +1,8 @@
 // Game 2's variants, one row each: the number, what the child does and the
 // answers; then the classes with rules of their own.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeGame2V7();
-std::unique_ptr<Variant> makeGame2V10();
-std::unique_ptr<Variant> makeGame2V12();
-std::unique_ptr<Variant> makeGame2V25();
-std::unique_ptr<Variant> makeGame2V26();
 
 namespace {
 
@@ -126,11 +120,8 @@ KindVariants game2Variants() {
                       {1, 2, 3, 4, 5, 1, 2, 3, 4, 5}, {1, 2, 3}),
                 tiles("28", "the hundred square: 35 missing numbers", kHundredSquareGaps, kHundredSquareGaps),
             },
-        .own = {{"7", makeGame2V7},
-                {"10", makeGame2V10},
-                {"12", makeGame2V12},
-                {"25", makeGame2V25},
-                {"26", makeGame2V26}},
+        .own = {OWN("7", Game2V7), OWN("10", Game2V10), OWN("12", Game2V12), OWN("25", Game2V25),
+                OWN("26", Game2V26)},
     };
 }
 

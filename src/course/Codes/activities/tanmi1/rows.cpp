@@ -1,16 +1,9 @@
 // The first exploration's variants: template rows, click scripts (buttons
 // that start, show, hide or dress pictures, with narration), then the
 // classes with rules of their own.
-#include "Codes/activities/ClickScript.h"
-#include "Codes/activities/Controller.h"
-#include "Vemora/Common.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeTanmi1_10();
-std::unique_ptr<Variant> makeTanmi1_11();
-std::unique_ptr<Variant> makeTanmi1_14();
-std::unique_ptr<Variant> makeTanmi1_25();
 
 namespace {
 
@@ -108,12 +101,12 @@ KindVariants tanmi1Variants() {
                                                {"btn0", {{A::Play, "mc", 76}}},
                                                {"btn1", {{A::Play, "mc", 39}}}},
                                     .restart = {{A::Show, "mc", 1}}})},
-                {"10", makeTanmi1_10},
-                {"11", makeTanmi1_11},
+                OWN("10", Tanmi1_10),
+                OWN("11", Tanmi1_11),
                 {"13",
                  explore("13", {.clicks = {{"btn0", {{A::Play, "mc", 2}}}, {"btn1", {{A::Show, "mc", 1}}}},
                                 .restart = {{A::Show, "mc", 1}}})},
-                {"14", makeTanmi1_14},
+                OWN("14", Tanmi1_14),
                 {"15", explore("15", {.clicks = buttonPerClip(2, A::Play, 2),
                                       .restart = eachOf(A::Show, "mc", 2, 1)})},
                 {"16", explore("16", {.clicks = buttonPerClip(2, A::Show, 2),
@@ -139,7 +132,7 @@ KindVariants tanmi1Variants() {
                                       .restartAtSetUp = true})},
                 {"24", explore("24", {.clicks = {{"btn0", {{A::Show, "btn0", 2}}}},
                                       .restart = {{A::Show, "btn0", 1}}})},
-                {"25", makeTanmi1_25},
+                OWN("25", Tanmi1_25),
             },
     };
 }
