@@ -2,15 +2,9 @@
 // answers. The variants with rules of their own (the dice, the animations,
 // the sorting into boxes, the bar chart and the board whose restart logs) are
 // classes in this folder.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeGame4V5();
-std::unique_ptr<Variant> makeGame4V7();
-std::unique_ptr<Variant> makeGame4V10();
-std::unique_ptr<Variant> makeGame4V12();
-std::unique_ptr<Variant> makeGame4V24();
 
 KindVariants game4Variants() {
     using B = StdButton;
@@ -103,11 +97,11 @@ KindVariants game4Variants() {
                      .steps = {NumberTiles{.numbers = {25, 60, 100}, .answers = {25, 60, 100}}}},
                 },
             .own = {
-                {"5", makeGame4V5},
-                {"7", makeGame4V7},
-                {"10", makeGame4V10},
-                {"12", makeGame4V12},
-                {"24", makeGame4V24},
+                OWN("5", Game4V5),
+                OWN("7", Game4V7),
+                OWN("10", Game4V10),
+                OWN("12", Game4V12),
+                OWN("24", Game4V24),
             }};
 }
 
