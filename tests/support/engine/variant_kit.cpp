@@ -93,6 +93,10 @@ std::optional<bool> VariantTest::verdictSince(std::size_t from) const {
 }
 
 std::optional<bool> VariantTest::check() {
+    if (!ctl->childByName("btnCheck")) {
+        mark_ = log.size();
+        return std::nullopt;
+    }
     clickButton("btnCheck");
     const std::optional<bool> verdict = verdictSince(mark_);
     // The feedback plays to its end, and with it what the check started.

@@ -44,7 +44,8 @@ protected:
                              const std::vector<BoardPart>& parts);
 
     // Clicks the check button: true for a cheer, false for a fail, none
-    // when the check showed nothing; then lets the feedback play to its end.
+    // when the check showed nothing (or the kind has no check button); then
+    // lets the feedback play to its end.
     std::optional<bool> check();
     void restart();
     // Debug-log lines written since the last check or restart began.
