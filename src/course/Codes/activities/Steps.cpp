@@ -149,18 +149,12 @@ std::unique_ptr<RunningStep> run(const Data& data) {
     return std::make_unique<Running<Game, Data>>(data);
 }
 
-std::unique_ptr<RunningStep> start(const NumberTiles& s) {
-    return run<G::Drag_FillNum>(s);
+// A step type that always runs the same template names it as `Template`.
+template <class Data>
+std::unique_ptr<RunningStep> start(const Data& s) {
+    return run<typename Data::Template>(s);
 }
-std::unique_ptr<RunningStep> start(const Fill& s) {
-    return run<G::Drag_Fill>(s);
-}
-std::unique_ptr<RunningStep> start(const Classify& s) {
-    return run<G::Drag_Classify>(s);
-}
-std::unique_ptr<RunningStep> start(const CountAreas& s) {
-    return run<G::Drag_Free_NoCopy_CountArea>(s);
-}
+// The step types whose data chooses the template:
 std::unique_ptr<RunningStep> start(const FreeDrag& s) {
     return s.boardAreas > 0 ? run<G::Drag_Free_NoCopy_PinBan>(s) : run<G::Drag_Free_NoCopy>(s);
 }
@@ -177,32 +171,8 @@ std::unique_ptr<RunningStep> start(const CopyDrags& s) {
     }
     return run<G::Drag_Free_Copy>(s);
 }
-std::unique_ptr<RunningStep> start(const Switch& s) {
-    return run<G::Click_Switch>(s);
-}
-std::unique_ptr<RunningStep> start(const RadioChoice& s) {
-    return run<G::Click_RadioBtn>(s);
-}
-std::unique_ptr<RunningStep> start(const PlaySound& s) {
-    return run<G::Click_PlaySd>(s);
-}
-std::unique_ptr<RunningStep> start(const ShowClip& s) {
-    return run<G::Click_ShowMc>(s);
-}
-std::unique_ptr<RunningStep> start(const LinkPairs& s) {
-    return run<G::Link_Single>(s);
-}
-std::unique_ptr<RunningStep> start(const JoinDots& s) {
-    return run<G::Link_Points_Click>(s);
-}
-std::unique_ptr<RunningStep> start(const Drawing& s) {
-    return run<G::DrawingBoard>(s);
-}
 std::unique_ptr<RunningStep> start(const Colour& s) {
     return s.rule == Paint::Color2 ? run<G::Print_Color2>(s) : run<G::Print_Color>(s);
-}
-std::unique_ptr<RunningStep> start(const JumpColour& s) {
-    return run<G::Print_Jump>(s);
 }
 
 // --- Children -------------------------------------------------------------
