@@ -5,6 +5,7 @@
 #include <concepts>
 
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Click_PlaySd.h"
 #include "Vemora/Games/Click_RadioBtn.h"
 #include "Vemora/Games/Click_ShowMc.h"
@@ -87,6 +88,9 @@ void setUp(G::DrawingBoard& g, const Drawing& s, Controller& c) {
 void setUp(G::Print_Tint& g, const Colour& s, Controller& c) {
     g.Init(s.areas, s.areaCount, s.colours, s.answers, &c, s.tint);
 }
+void setUp(G::Print_Color& g, const BarChart& s, Controller& c) {
+    g.Init(s.cells, s.rows * sizeOf(s.counts), s.colours, std::nullopt, &c, s.tint);
+}
 void setUp(G::Print_Jump& g, const JumpColour& s, Controller& c) {
     g.InitGame(s.areas, s.areaCount, s.colourCount, s.answers, &c);
 }
@@ -129,6 +133,11 @@ std::optional<bool> check(Game& g, const Data& s) {
     if constexpr (requires { s.answers.has_value(); })
         if (!s.answers) return std::nullopt;
     return g.Check();
+}
+
+// The chart's answers are counts per column, not a colour per cell.
+std::optional<bool> check(G::Print_Color& g, const BarChart& s) {
+    return columnsCount(g, s.rows, s.counts, s.unpainted, "bar chart");
 }
 
 template <class Game, class Data>
@@ -282,6 +291,12 @@ std::vector<std::string> children(const Drawing&) {
 std::vector<std::string> children(const Colour& s) {
     std::vector<std::string> out;
     family(out, s.areas, s.areaCount);
+    family(out, "btnC", static_cast<int>(s.colours.size()));
+    return out;
+}
+std::vector<std::string> children(const BarChart& s) {
+    std::vector<std::string> out;
+    family(out, s.cells, s.rows * sizeOf(s.counts));
     family(out, "btnC", static_cast<int>(s.colours.size()));
     return out;
 }

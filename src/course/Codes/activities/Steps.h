@@ -32,6 +32,7 @@ class Link_Single;
 class Link_Points_Click;
 class DrawingBoard;
 class Print_Jump;
+class Print_Color;
 }  // namespace tally::Vemora::Games
 
 namespace tally::Codes {
@@ -195,6 +196,21 @@ struct Colour {
     std::uint32_t tint = 0xFFFFFF;
 };
 
+// A bar chart painted from the palette `btnC0..` (`Print_Color`, every cell
+// free): cells `btn0..` in columns of `rows`, cell column * rows + row.
+// Column k must hold counts[k] painted cells; a cell painted in palette
+// colour `unpainted` (the chart's own background) counts as unpainted.
+// Which cells and which colours do not matter.
+struct BarChart {
+    using Template = Vemora::Games::Print_Color;
+    int rows = 0;
+    std::vector<int> counts;
+    std::vector<std::uint32_t> colours;
+    int unpainted = -1;
+    std::uint32_t tint = 0xFFFFFF;  // the cells' colour at the start
+    std::string cells = "btn";
+};
+
 // Areas coloured by frames from the palette `color0..` (`Print_Jump`).
 struct JumpColour {
     using Template = Vemora::Games::Print_Jump;
@@ -205,7 +221,7 @@ struct JumpColour {
 };
 
 using Step = std::variant<NumberTiles, Fill, Classify, CountAreas, FreeDrag, CopyDrags, Switch, RadioChoice,
-                          PlaySound, ShowClip, LinkPairs, JoinDots, Drawing, Colour, JumpColour>;
+                          PlaySound, ShowClip, LinkPairs, JoinDots, Drawing, Colour, BarChart, JumpColour>;
 
 // One template variant of an activity kind.
 struct VariantRow {

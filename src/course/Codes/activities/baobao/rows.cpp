@@ -5,6 +5,8 @@
 namespace tally::Codes {
 
 KindVariants baobaoVariants() {
+    // Red, yellow, blue, pink, green and cream, the bar chart's own colour.
+    const std::vector<std::uint32_t> chart = {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0x66FF00, 0xFEF999};
     return {
         .rows =
             {
@@ -50,6 +52,13 @@ KindVariants baobaoVariants() {
                  .exercise = "numbers onto 4 slots: 47, 33, 35 and 44 from seven tiles",
                  .steps = {NumberTiles{.numbers = {33, 34, 35, 43, 44, 46, 47},
                                        .answers = {47, 33, 35, 44}}}},
+                {.number = "15",
+                 .exercise = "colour 6, 5, 7 and 8 cells of the chart's four columns; cream is unpainted",
+                 .steps = {BarChart{.rows = 10,
+                                    .counts = {6, 5, 7, 8},
+                                    .colours = chart,
+                                    .unpainted = 5,
+                                    .tint = 0xFEF999}}},
                 {.number = "16",
                  .exercise = "sixteen numbers, each onto its own slot",
                  .steps =
@@ -98,7 +107,6 @@ KindVariants baobaoVariants() {
                 OWN("5", Baobao5),
                 OWN("6", Baobao6),
                 OWN("14", Baobao14),
-                OWN("15", Baobao15),
                 OWN("18", Baobao18),
                 OWN("22", Baobao22),
                 OWN("28", Baobao28),
