@@ -331,7 +331,7 @@ TEST_F(Game4Test, AChartWithoutACellFailsItsCheckWithOneLine) {
         if (cell != 15 && cell % 10 < std::vector<int>{8, 7, 10, 9}[cell / 10])
             click("btn" + std::to_string(cell));
     EXPECT_EQ(check(), false);
-    EXPECT_TRUE(logged("game4 24: cell 15 is missing"));
+    EXPECT_TRUE(logged("bar chart: cell 15 is missing"));
 }
 
 }  // namespace

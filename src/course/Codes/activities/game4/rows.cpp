@@ -95,13 +95,19 @@ KindVariants game4Variants() {
                     {.number = "23",
                      .exercise = "numbers 25, 60 and 100 onto the slots of their pictures",
                      .steps = {NumberTiles{.numbers = {25, 60, 100}, .answers = {25, 60, 100}}}},
+                    {.number = "24",
+                     .exercise = "colour 8, 7, 10 and 9 cells in the four columns; cream is unpainted",
+                     .steps = {BarChart{.rows = 10,
+                                        .counts = {8, 7, 10, 9},
+                                        .colours = {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0xFEF999},
+                                        .unpainted = 4,
+                                        .tint = 0xFEF999}}},
                 },
             .own = {
                 OWN("5", Game4V5),
                 OWN("7", Game4V7),
                 OWN("10", Game4V10),
                 OWN("12", Game4V12),
-                OWN("24", Game4V24),
             }};
 }
 
