@@ -35,8 +35,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao1() {
-    return std::make_unique<Baobao1>();
-}
+OWN_VARIANT_MAKER(Baobao1)
 
 }  // namespace tally::Codes

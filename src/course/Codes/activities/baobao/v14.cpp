@@ -53,8 +53,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao14() {
-    return std::make_unique<Baobao14>();
-}
+OWN_VARIANT_MAKER(Baobao14)
 
 }  // namespace tally::Codes

@@ -32,8 +32,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao18() {
-    return std::make_unique<Baobao18>();
-}
+OWN_VARIANT_MAKER(Baobao18)
 
 }  // namespace tally::Codes

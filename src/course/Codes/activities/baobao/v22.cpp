@@ -71,8 +71,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao22() {
-    return std::make_unique<Baobao22>();
-}
+OWN_VARIANT_MAKER(Baobao22)
 
 }  // namespace tally::Codes

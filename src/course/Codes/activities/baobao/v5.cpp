@@ -46,8 +46,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao5() {
-    return std::make_unique<Baobao5>();
-}
+OWN_VARIANT_MAKER(Baobao5)
 
 }  // namespace tally::Codes

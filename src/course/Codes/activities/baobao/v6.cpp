@@ -80,8 +80,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao6() {
-    return std::make_unique<Baobao6>();
-}
+OWN_VARIANT_MAKER(Baobao6)
 
 }  // namespace tally::Codes

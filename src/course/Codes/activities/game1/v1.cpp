@@ -66,8 +66,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V1() {
-    return std::make_unique<Game1V1>();
-}
+OWN_VARIANT_MAKER(Game1V1)
 
 }  // namespace tally::Codes

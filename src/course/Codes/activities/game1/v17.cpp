@@ -48,8 +48,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V17() {
-    return std::make_unique<Game1V17>();
-}
+OWN_VARIANT_MAKER(Game1V17)
 
 }  // namespace tally::Codes

@@ -93,8 +93,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V19() {
-    return std::make_unique<Game1V19>();
-}
+OWN_VARIANT_MAKER(Game1V19)
 
 }  // namespace tally::Codes

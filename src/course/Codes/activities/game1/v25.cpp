@@ -74,8 +74,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V25() {
-    return std::make_unique<Game1V25>();
-}
+OWN_VARIANT_MAKER(Game1V25)
 
 }  // namespace tally::Codes

@@ -65,8 +65,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V27() {
-    return std::make_unique<Game1V27>();
-}
+OWN_VARIANT_MAKER(Game1V27)
 
 }  // namespace tally::Codes

@@ -85,8 +85,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V5() {
-    return std::make_unique<Game1V5>();
-}
+OWN_VARIANT_MAKER(Game1V5)
 
 }  // namespace tally::Codes

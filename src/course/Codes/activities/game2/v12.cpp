@@ -74,8 +74,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame2V12() {
-    return std::make_unique<Game2V12>();
-}
+OWN_VARIANT_MAKER(Game2V12)
 
 }  // namespace tally::Codes

@@ -60,8 +60,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame2V25() {
-    return std::make_unique<Game2V25>();
-}
+OWN_VARIANT_MAKER(Game2V25)
 
 }  // namespace tally::Codes

@@ -45,8 +45,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi1_14() {
-    return std::make_unique<Tanmi1_14>();
-}
+OWN_VARIANT_MAKER(Tanmi1_14)
 
 }  // namespace tally::Codes

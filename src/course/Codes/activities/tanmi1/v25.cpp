@@ -59,8 +59,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi1_25() {
-    return std::make_unique<Tanmi1_25>();
-}
+OWN_VARIANT_MAKER(Tanmi1_25)
 
 }  // namespace tally::Codes

@@ -57,8 +57,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi2_11() {
-    return std::make_unique<Tanmi2_11>();
-}
+OWN_VARIANT_MAKER(Tanmi2_11)
 
 }  // namespace tally::Codes

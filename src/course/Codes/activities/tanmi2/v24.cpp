@@ -46,8 +46,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi2_24() {
-    return std::make_unique<Tanmi2_24>();
-}
+OWN_VARIANT_MAKER(Tanmi2_24)
 
 }  // namespace tally::Codes
