@@ -77,8 +77,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V11() {
-    return std::make_unique<Game3V11>();
-}
+OWN_VARIANT_MAKER(Game3V11)
 
 }  // namespace tally::Codes

@@ -36,8 +36,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V17() {
-    return std::make_unique<Game3V17>();
-}
+OWN_VARIANT_MAKER(Game3V17)
 
 }  // namespace tally::Codes

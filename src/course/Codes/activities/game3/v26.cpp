@@ -58,8 +58,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V26() {
-    return std::make_unique<Game3V26>();
-}
+OWN_VARIANT_MAKER(Game3V26)
 
 }  // namespace tally::Codes

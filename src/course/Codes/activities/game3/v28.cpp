@@ -35,8 +35,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V28() {
-    return std::make_unique<Game3V28>();
-}
+OWN_VARIANT_MAKER(Game3V28)
 
 }  // namespace tally::Codes

@@ -41,8 +41,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V6() {
-    return std::make_unique<Game3V6>();
-}
+OWN_VARIANT_MAKER(Game3V6)
 
 }  // namespace tally::Codes
