@@ -37,8 +37,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame4V7() {
-    return std::make_unique<Game4V7>();
-}
+OWN_VARIANT_MAKER(Game4V7)
 
 }  // namespace tally::Codes
