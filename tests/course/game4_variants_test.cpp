@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/child_list_kit.h"
+#include "engine/variant_kit.h"
 #include "stage/Leaves.h"
 
 namespace tally::enginetest {
@@ -18,7 +18,7 @@ namespace {
 
 using Codes::StdButton;
 
-class Game4Test : public ChildListTest {};
+class Game4Test : public VariantTest {};
 
 TEST_F(Game4Test, OnlyVariantSeventeenLeadsOnAndSixVariantsHaveNoCheck) {
     const auto& numbers = registry.variants("Codes.game4");
@@ -43,15 +43,15 @@ TEST_F(Game4Test, OnlyVariantSeventeenLeadsOnAndSixVariantsHaveNoCheck) {
 
 // --- Variant 5: the dice -----------------------------------------------------
 
-std::vector<KitChild> diceChildren() {
-    std::vector<KitChild> kids = {{"touzi", 18, 500, 300, 80}};
+std::vector<BoardPart> diceChildren() {
+    std::vector<BoardPart> kids = {{"touzi", 18, 500, 300, 80}};
     for (int i = 0; i < 4; ++i) kids.push_back({"btn" + std::to_string(i), 1, 100.0 + 80 * i, 500});
     return kids;
 }
 
 TEST_F(Game4Test, DiceRollsForASecondIgnoringClicksThenRestsOnAFace) {
     start("Codes.game4", "5", diceChildren());
-    stage::Clip& dice = at("touzi");
+    stage::Clip& dice = clipAt("touzi");
     std::set<int> faces;
     for (int roll = 0; roll < 30; ++roll) {
         clickOn(dice);
@@ -73,40 +73,40 @@ TEST_F(Game4Test, DiceRollsForASecondIgnoringClicksThenRestsOnAFace) {
 
 TEST_F(Game4Test, RestartCancelsTheRollAndTakesEveryPieceHome) {
     start("Codes.game4", "5", diceChildren());
-    stage::Clip& piece = at("btn2");
+    stage::Clip& piece = clipAt("btn2");
     piece.setX(700);
     click("touzi");
     stage.advance(300);
     click("btnRestart");
     EXPECT_EQ(piece.x(), 260);
-    EXPECT_EQ(at("touzi").frame(), 1);
-    EXPECT_TRUE(at("touzi").takesPointer());
+    EXPECT_EQ(clipAt("touzi").frame(), 1);
+    EXPECT_TRUE(clipAt("touzi").takesPointer());
     stage.advance(1500);
-    EXPECT_EQ(at("touzi").frame(), 1);  // the cancelled roll never lands
-    EXPECT_EQ(check(), "none");
+    EXPECT_EQ(clipAt("touzi").frame(), 1);  // the cancelled roll never lands
+    EXPECT_EQ(check(), std::nullopt);
 }
 
 // --- Variant 7: start five of seven animations -----------------------------
 
 TEST_F(Game4Test, AnimationsCheerWhenAllButTwoAndFiveAreStarted) {
-    std::vector<KitChild> kids;
+    std::vector<BoardPart> kids;
     for (int i = 0; i < 7; ++i) kids.push_back({"btn" + std::to_string(i), 10, 60.0 + 100 * i, 300});
     start("Codes.game4", "7", kids);
     struct Case {
         std::vector<int> clicked;
-        const char* verdict;
+        std::optional<bool> verdict;
     };
     const std::vector<Case> cases = {
-        {{0, 1, 3, 4, 6}, "cheer"},
-        {{0, 1, 2, 3, 4, 5, 6}, "cheer"},
-        {{0, 1, 3, 6}, "fail"},        // clip 4 untouched
-        {{1, 2, 3, 4, 5, 6}, "fail"},  // clip 0 untouched
-        {{}, "fail"},
+        {{0, 1, 3, 4, 6}, true},
+        {{0, 1, 2, 3, 4, 5, 6}, true},
+        {{0, 1, 3, 6}, false},        // clip 4 untouched
+        {{1, 2, 3, 4, 5, 6}, false},  // clip 0 untouched
+        {{}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.clicked));
         click("btnRestart");
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(at("btn" + std::to_string(i)).frame(), 1);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(clipAt("btn" + std::to_string(i)).frame(), 1);
         for (int i : c.clicked) click("btn" + std::to_string(i));
         stage.tick();
         EXPECT_EQ(check(), c.verdict);
@@ -116,8 +116,8 @@ TEST_F(Game4Test, AnimationsCheerWhenAllButTwoAndFiveAreStarted) {
     stage.tick();
     stage.tick();
     click("btn0");
-    EXPECT_EQ(at("btn0").frame(), 2);
-    EXPECT_TRUE(at("btn0").playing());
+    EXPECT_EQ(clipAt("btn0").frame(), 2);
+    EXPECT_TRUE(clipAt("btn0").playing());
 }
 
 // --- Variant 12: sort 36 items into six boxes --------------------------------
@@ -128,14 +128,14 @@ protected:
     // along the bottom.
     void SetUp() override {
         Game4Test::SetUp();
-        std::vector<KitChild> kids;
+        std::vector<BoardPart> kids;
         for (int a = 0; a < 6; ++a) kids.push_back({"area" + std::to_string(a), 1, 100.0 * a, 0, 100});
         for (int i = 0; i < 36; ++i) kids.push_back({"btn" + std::to_string(i), 1, 20.0 * i, 400, 10});
         start("Codes.game4", "12", kids);
     }
     void put(int item, double x, double y) {
-        at("btn" + std::to_string(item)).setX(x);
-        at("btn" + std::to_string(item)).setY(y);
+        clipAt("btn" + std::to_string(item)).setX(x);
+        clipAt("btn" + std::to_string(item)).setY(y);
     }
     // Kind 0 items 0..17, kind 1 18..23, kind 2 24..35: box a gets items
     // 3a..3a+2, 18+a, 24+2a and 25+2a, in a row.
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(SortTest, EachBoxWantsThreeOneAndTwoOfTheThreeKinds) {
     sortAll();
-    EXPECT_EQ(check(), "cheer");
+    EXPECT_EQ(check(), true);
     EXPECT_TRUE(logged("cheer"));
 
     // Box 0: a kind-1 item swapped for a kind-0 one of box 1 (total 6, kinds 4 0 2).
@@ -157,14 +157,14 @@ TEST_F(SortTest, EachBoxWantsThreeOneAndTwoOfTheThreeKinds) {
     put(18, 120, 40);
     put(3, 50, 40);
     log.clear();
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
     EXPECT_TRUE(logged("4 0 2"));
 
     // Box 0 with five items fails on the total alone, without the kinds line.
     sortAll();
     put(0, 560, 70);
     log.clear();
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
     EXPECT_FALSE(logged("2 1 2"));
     EXPECT_FALSE(logged("cheer"));
 }
@@ -175,26 +175,26 @@ TEST_F(SortTest, AnItemAcrossTheBorderOfTwoBoxesCountsInBoth) {
     // lies across the border of boxes 0 and 1, so each has its three again.
     put(3, 700, 300);
     put(2, 95, 70);
-    EXPECT_EQ(check(), "cheer");
+    EXPECT_EQ(check(), true);
     // Across boxes 0 and 1 while box 0 still has its own three: box 0 holds 7.
     put(3, 105, 70);
     put(2, 95, 70);
     put(16, 5, 70);
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
 }
 
 TEST_F(SortTest, APressRaisesTheItemAndRestartTakesEveryItemHome) {
-    stage::Clip& item = at("btn0");
+    stage::Clip& item = clipAt("btn0");
     press(item);
-    EXPECT_EQ(activity->childAt(activity->childCount() - 1).get(), &item);
+    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1).get(), &item);
     stage.pointerMove({300, 50});
     stage.pointerUp();
     EXPECT_NE(item.y(), 400);
     sortAll();
     click("btnRestart");
     for (int i = 0; i < 36; ++i) {
-        EXPECT_EQ(at("btn" + std::to_string(i)).x(), 20.0 * i);
-        EXPECT_EQ(at("btn" + std::to_string(i)).y(), 400);
+        EXPECT_EQ(clipAt("btn" + std::to_string(i)).x(), 20.0 * i);
+        EXPECT_EQ(clipAt("btn" + std::to_string(i)).y(), 400);
     }
 }
 
@@ -204,7 +204,7 @@ class ChartTest : public Game4Test {
 protected:
     void SetUp() override {
         Game4Test::SetUp();
-        std::vector<KitChild> kids;
+        std::vector<BoardPart> kids;
         for (int cell = 0; cell < 40; ++cell) kids.push_back({"btn" + std::to_string(cell), 1, 0, 0, 10});
         for (int k = 0; k < 5; ++k) kids.push_back({"btnC" + std::to_string(k), 2, 600, 60.0 * k});
         start("Codes.game4", "24", kids);
@@ -222,26 +222,26 @@ TEST_F(ChartTest, ColumnsNeedEightSevenTenAndNinePaintedCellsInAnyColours) {
     paint(2, 5, 1);
     paint(2, 5, 3, 5);
     paint(3, 9, 0);
-    EXPECT_EQ(check(), "cheer");
+    EXPECT_EQ(check(), true);
 
     // Two cream cells in column 0 still count as unpainted; a cell painted
     // twice counts once.
     paint(0, 2, 4, 8);
     paint(1, 1, 3);
-    EXPECT_EQ(check(), "cheer");
+    EXPECT_EQ(check(), true);
 
     // One cell too many in column 1, then one too few in column 3.
     paint(1, 1, 0, 7);
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
     click("btnRestart");
     paint(0, 8, 0);
     paint(1, 7, 0);
     paint(2, 10, 0);
     paint(3, 8, 0);
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
     // Restart leaves every cell unpainted.
     click("btnRestart");
-    EXPECT_EQ(at("btn0").fields().get<int>("ans", 99), -1);
+    EXPECT_EQ(clipAt("btn0").fields().get<int>("ans", 99), -1);
 }
 
 // --- Variants 10 and 22: what a restart keeps ----------------------------------
@@ -249,17 +249,17 @@ TEST_F(ChartTest, ColumnsNeedEightSevenTenAndNinePaintedCellsInAnyColours) {
 class BoardTest : public Game4Test {
 protected:
     void startBoard(const std::string& variant) {
-        std::vector<KitChild> kids = {{"mcBoard", 1, 100, 100, 400},
-                                      {"mcColorBoard", 1, 600, 100, 10},
-                                      {"region", 1, 600, 400, 10},
-                                      {"mcPen", 5, 0, 0, 5}};
+        std::vector<BoardPart> kids = {{"mcBoard", 1, 100, 100, 400},
+                                       {"mcColorBoard", 1, 600, 100, 10},
+                                       {"region", 1, 600, 400, 10},
+                                       {"mcPen", 5, 0, 0, 5}};
         for (int k = 0; k < 4; ++k)
             kids.push_back({"mcColorBoard/btnC" + std::to_string(k), 2, 0, 20.0 + 50 * k});
         for (int k = 1; k <= 4; ++k) kids.push_back({"region/btnL" + std::to_string(k), 2, 50.0 * k, 0});
         start("Codes.game4", variant, kids);
     }
     size_t strokeCommands() {
-        auto area = activity->childByName("drawingArea");
+        auto area = ctl->childByName("drawingArea");
         auto strokes =
             std::dynamic_pointer_cast<stage::DrawingNode>(area ? area->childByName("strokes") : nullptr);
         return strokes ? strokes->strokes().commands().size() : 0;
@@ -278,13 +278,13 @@ protected:
 TEST_F(BoardTest, RestartOfVariantTenLogsAndSetsThePenBackToBlack) {
     startBoard("10");
     click("mcColorBoard/btnC3");
-    EXPECT_EQ(at("mcPen").frame(), 5);
+    EXPECT_EQ(clipAt("mcPen").frame(), 5);
     drawStroke();
     ASSERT_GT(strokeCommands(), 0u);
     click("btnRestart");
     EXPECT_TRUE(logged("restart"));
     EXPECT_EQ(strokeCommands(), 0u);
-    EXPECT_EQ(at("mcPen").frame(), 1);
+    EXPECT_EQ(clipAt("mcPen").frame(), 1);
 }
 
 TEST_F(BoardTest, RestartOfVariantTwentyTwoOnlyErasesTheStrokes) {
@@ -296,9 +296,9 @@ TEST_F(BoardTest, RestartOfVariantTwentyTwoOnlyErasesTheStrokes) {
     click("btnRestart");
     EXPECT_FALSE(logged("restart"));
     EXPECT_EQ(strokeCommands(), 0u);
-    EXPECT_EQ(at("mcPen").frame(), 5);
-    EXPECT_EQ(at("mcColorBoard/btnC3").frame(), 2);
-    EXPECT_EQ(at("region/btnL3").frame(), 2);
+    EXPECT_EQ(clipAt("mcPen").frame(), 5);
+    EXPECT_EQ(clipAt("mcColorBoard/btnC3").frame(), 2);
+    EXPECT_EQ(clipAt("region/btnL3").frame(), 2);
 }
 
 }  // namespace
@@ -310,7 +310,7 @@ namespace {
 // Content lacking a child the rule needs: one log line names it at the
 // set-up, and the check fails however the rest is solved.
 TEST_F(Game4Test, AMissingChildLogsItsNameAndFailsTheCheck) {
-    std::vector<KitChild> clips;
+    std::vector<BoardPart> clips;
     for (int i = 0; i < 7; ++i)
         if (i != 4) clips.push_back({"btn" + std::to_string(i), 10, 60.0 + 100 * i, 300});
     start("Codes.game4", "7", clips);
@@ -318,11 +318,11 @@ TEST_F(Game4Test, AMissingChildLogsItsNameAndFailsTheCheck) {
         return l.find("no child btn4") != std::string::npos;
     }));
     for (int i : {0, 1, 3, 6}) click("btn" + std::to_string(i));
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
 }
 
 TEST_F(Game4Test, AChartWithoutACellFailsItsCheckWithOneLine) {
-    std::vector<KitChild> kids;
+    std::vector<BoardPart> kids;
     for (int cell = 0; cell < 40; ++cell)
         if (cell != 15) kids.push_back({"btn" + std::to_string(cell), 1, 0, 0, 10});
     for (int k = 0; k < 5; ++k) kids.push_back({"btnC" + std::to_string(k), 2, 600, 60.0 * k});
@@ -330,8 +330,8 @@ TEST_F(Game4Test, AChartWithoutACellFailsItsCheckWithOneLine) {
     for (int cell = 0; cell < 40; ++cell)
         if (cell != 15 && cell % 10 < std::vector<int>{8, 7, 10, 9}[cell / 10])
             click("btn" + std::to_string(cell));
-    EXPECT_EQ(check(), "fail");
-    EXPECT_TRUE(logged("game4 24: cell 15 is missing"));
+    EXPECT_EQ(check(), false);
+    EXPECT_TRUE(logged("bar chart: cell 15 is missing"));
 }
 
 }  // namespace

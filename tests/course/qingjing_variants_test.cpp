@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/OwnBoard.h"
+#include "engine/variant_kit.h"
 
 namespace tally::enginetest {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 const std::string kSd1 = "Volume6/lession1/Sounds/Qingjing_Sd1.mp3";
 const std::string kTitle = "Volume6/lession1/../Shared/Sounds/Qingjing_Title.mp3";
 
-class QingjingVariants : public OwnBoardTest {};
+class QingjingVariants : public VariantTest {};
 
 TEST_F(QingjingVariants, CoverLiftedByItsButtonCutsTheTitleShortWithItsSound) {
     start("Codes.qingjing", "2", {{"btn0"}, {"mc"}});
@@ -32,12 +32,12 @@ TEST_F(QingjingVariants, CoverLiftedByItsButtonCutsTheTitleShortWithItsSound) {
     click("btn0");
     EXPECT_EQ(sound.played().size(), played + 1) << "a further click plays the sound again";
     EXPECT_EQ(lastSound(), kSd1);
-    EXPECT_FALSE(board->childByName("btnRestart"));
+    EXPECT_FALSE(ctl->childByName("btnRestart"));
 }
 
 TEST_F(QingjingVariants, TwoButtonsChooseAFrameAndTheRestartGoesBackToTheFirst) {
     start("Codes.qingjing", "3", {{"btn0"}, {"btn1"}, {"mc", 3}});
-    ASSERT_TRUE(board->kind().buttons.count(Codes::StdButton::Restart));
+    ASSERT_TRUE(ctl->kind().buttons.count(Codes::StdButton::Restart));
     click("btn1");
     EXPECT_EQ(clipAt("mc").frame(), 3);
     click("btn0");

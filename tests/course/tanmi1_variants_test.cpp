@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Codes/behaviours/StagedReveal.h"
-#include "engine/OwnBoard.h"
+#include "engine/variant_kit.h"
 
 namespace tally::enginetest {
 namespace {
@@ -25,7 +25,7 @@ std::vector<BoardPart> operator+(std::vector<BoardPart> a, const std::vector<Boa
     return a;
 }
 
-class Tanmi1Variants : public OwnBoardTest {
+class Tanmi1Variants : public VariantTest {
 protected:
     Codes::Controller& tanmi1(const std::string& number, const std::vector<BoardPart>& parts) {
         return start("Codes.tanmi1", number, parts);
@@ -64,7 +64,7 @@ TEST_F(Tanmi1Variants, ButtonsSendTheirClipToItsFrameAndRestartSendsItBack) {
         click("btnRestart");
         EXPECT_EQ(clipAt(c.clip).frame(), 1);
         EXPECT_FALSE(clipAt(c.clip).playing());
-        EXPECT_FALSE(board->childByName("btnCheck"));
+        EXPECT_FALSE(ctl->childByName("btnCheck"));
     }
 }
 
@@ -117,13 +117,13 @@ TEST_F(Tanmi1Variants, ChoiceComesUpUnderTheCoverAndTheCoverClearsIt) {
     EXPECT_EQ(clipAt("btn2").frame(), 2);
     EXPECT_EQ(lastSound(), sd(3));
     EXPECT_TRUE(clipAt("cover").visible());
-    const auto top = board->childCount() - 1;
-    EXPECT_EQ(board->childAt(top).get(), &clipAt("cover"));
-    EXPECT_EQ(board->childAt(top - 1).get(), &clipAt("btn2"));
+    const auto top = ctl->childCount() - 1;
+    EXPECT_EQ(ctl->childAt(top).get(), &clipAt("cover"));
+    EXPECT_EQ(ctl->childAt(top - 1).get(), &clipAt("btn2"));
 
     click("btn4");
     EXPECT_EQ(clipAt("btn2").frame(), 1) << "one choice at a time";
-    EXPECT_EQ(board->childAt(top - 1).get(), &clipAt("btn4"));
+    EXPECT_EQ(ctl->childAt(top - 1).get(), &clipAt("btn4"));
 
     auto narration = sound.last();
     click("cover");
@@ -144,7 +144,7 @@ protected:
         for (int row = fromRow; row < fromRow + count; ++row)
             click("btn" + std::to_string(column * 10 + row));
     }
-    std::string check() {
+    std::optional<bool> check() {
         const auto from = log.size();
         click("btnCheck");
         ticks(4);  // the feedback clip ends and the check button is enabled again
@@ -158,12 +158,12 @@ TEST_F(Tanmi1BarChart, CountsPerColumnDecideWhateverTheColoursAndCells) {
     paint(2, 2, 2);
     paint(2, 2, 3, 5);  // two colours, not touching
     paint(3, 5, 0);
-    EXPECT_EQ(check(), "cheer");
+    EXPECT_EQ(check(), true);
 
     paint(3, 1, 2, 9);
-    EXPECT_EQ(check(), "fail") << "six in the last column is more than five";
+    EXPECT_EQ(check(), false) << "six in the last column is more than five";
     paint(3, 1, 4, 9);
-    EXPECT_EQ(check(), "cheer") << "a cell painted white counts as unpainted";
+    EXPECT_EQ(check(), true) << "a cell painted white counts as unpainted";
 }
 
 TEST_F(Tanmi1BarChart, AWhiteColumnCountsNothingAndRestartClearsTheChart) {
@@ -171,15 +171,15 @@ TEST_F(Tanmi1BarChart, AWhiteColumnCountsNothingAndRestartClearsTheChart) {
     paint(1, 6, 0);
     paint(2, 4, 0);
     paint(3, 5, 0);
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
     paint(0, 7, 1);
-    EXPECT_EQ(check(), "cheer");
+    EXPECT_EQ(check(), true);
     click("btnRestart");
-    EXPECT_EQ(check(), "fail");
+    EXPECT_EQ(check(), false);
 }
 
 TEST_F(Tanmi1Variants, JoiningButtonWaitsForAllThreeAnimations) {
-    tanmi1("14", {{"mc0", 300, "Codes.StagedReveal"},
+    tanmi1("14", {{.path = "mc0", .frames = 300, .className = "Codes.StagedReveal"},
                   {"mc1", 20},
                   {"mc2", 20},
                   {"btn0"},
@@ -235,7 +235,7 @@ TEST_F(Tanmi1Variants, ButtonsDressTheCakeInsideAndOut) {
 }
 
 TEST_F(Tanmi1Variants, LabelledJumpAndToggledPicture) {
-    tanmi1("23", {{"btn0"}, {"btn1"}, {"mc0", 20, "", {{"lb_0", 9}}}, {"mc"}});
+    tanmi1("23", {{"btn0"}, {"btn1"}, {.path = "mc0", .frames = 20, .labels = {{"lb_0", 9}}}, {"mc"}});
     EXPECT_FALSE(clipAt("mc").visible());
     EXPECT_TRUE(clipAt("mc0").playing());
     click("btn0");
@@ -260,7 +260,7 @@ protected:
         std::vector<BoardPart> parts;
         for (int i = 0; i < 10; ++i) parts.push_back({"btn" + std::to_string(i) + "/txt"});
         for (int i = 0; i < 5; ++i) parts.push_back({"area" + std::to_string(i) + "/txt"});
-        parts.push_back({"mc", kLast, "", {{"lb_Over", kOver}}});
+        parts.push_back({.path = "mc", .frames = kLast, .labels = {{"lb_Over", kOver}}});
         auto withParents = family("btn", 10) + family("area", 5) + parts;
         tanmi1("25", withParents);
         clipAt("mc").showFrame(1);
@@ -273,12 +273,12 @@ protected:
     void solve(std::vector<int> numbers) {
         for (int k = 0; k < 5; ++k) put(numbers[static_cast<size_t>(k)], k);
     }
-    std::string pressCheck() {
+    std::optional<bool> pressCheck() {
         const auto from = log.size();
         click("btnCheck");
         return verdictSince(from);
     }
-    std::string runTo(int frame) {
+    std::optional<bool> runTo(int frame) {
         const auto from = log.size();
         while (clipAt("mc").frame() < frame && clipAt("mc").playing()) stage.tick();
         stage.tick();
@@ -288,18 +288,18 @@ protected:
 
 TEST_F(Tanmi1ClosingAnimation, WrongNumbersFailAtOnce) {
     solve({6, 5, 1, 2, 3});
-    EXPECT_EQ(pressCheck(), "fail");
+    EXPECT_EQ(pressCheck(), false);
     EXPECT_EQ(clipAt("mc").frame(), 1) << "no closing animation";
 }
 
 TEST_F(Tanmi1ClosingAnimation, RightNumbersCheerOnlyAtTheLastFrame) {
     solve({6, 5, 1, 3, 2});
-    EXPECT_EQ(pressCheck(), "none");
+    EXPECT_EQ(pressCheck(), std::nullopt);
     EXPECT_EQ(clipAt("mc").frame(), kOver);
     ticks(3);
-    EXPECT_EQ(pressCheck(), "none");
+    EXPECT_EQ(pressCheck(), std::nullopt);
     EXPECT_EQ(clipAt("mc").frame(), kOver) << "a second press starts the closing again";
-    EXPECT_EQ(runTo(kLast), "cheer");
+    EXPECT_EQ(runTo(kLast), true);
     EXPECT_FALSE(clipAt("mc").playing());
 }
 
@@ -310,8 +310,8 @@ TEST_F(Tanmi1ClosingAnimation, RestartReplaysTheOpeningWithoutACheer) {
     click("btnRestart");
     EXPECT_EQ(clipAt("mc").frame(), 2);
     EXPECT_TRUE(clipAt("mc").playing());
-    EXPECT_EQ(runTo(kLast), "none") << "nothing was checked since the restart";
-    EXPECT_EQ(pressCheck(), "fail") << "the tiles went home";
+    EXPECT_EQ(runTo(kLast), std::nullopt) << "nothing was checked since the restart";
+    EXPECT_EQ(pressCheck(), false) << "the tiles went home";
 }
 
 }  // namespace

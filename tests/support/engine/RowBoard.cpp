@@ -125,6 +125,7 @@ bool RowBoardTest::judges(const Codes::Step& step) {
                           [](const Codes::CountAreas&) { return true; },
                           [](const Codes::Switch&) { return true; },
                           [](const Codes::LinkPairs&) { return true; },
+                          [](const Codes::BarChart&) { return true; },
                           [](const Codes::RadioChoice& s) { return hasAnswers(s.answers); },
                           [](const Codes::Colour& s) { return hasAnswers(s.answers); },
                           [](const Codes::JumpColour& s) { return hasAnswers(s.answers); },
@@ -195,6 +196,14 @@ void RowBoardTest::solve(const Codes::Step& step) {
                            clickName("btnC" + str(colour));
                            clickName(s.areas + str(static_cast<int>(i)));
                        }
+                   },
+                   // Each column painted from its first cell up, in the first
+                   // colour that is not the chart's background.
+                   [&](const Codes::BarChart& s) {
+                       clickName("btnC" + str(s.unpainted == 0 ? 1 : 0));
+                       for (size_t k = 0; k < s.counts.size(); ++k)
+                           for (int row = 0; row < s.counts[k]; ++row)
+                               clickName(s.cells + str(static_cast<int>(k) * s.rows + row));
                    },
                    [&](const Codes::JumpColour& s) {
                        if (!s.answers) return;
@@ -326,6 +335,13 @@ std::vector<std::pair<std::string, Codes::Step>> RowBoardTest::wrongOnes(const C
                         return false;  // free
                     else
                         a = colours > 1 ? (a + 1) % colours : (c.rule == Codes::Paint::Color2 ? -2 : -1);
+                    return true;
+                });
+            },
+            // A column one cell taller, or one lower where it is full.
+            [&](const Codes::BarChart& s) {
+                each(s, s.counts, "column", [](Codes::BarChart& c, size_t i) {
+                    c.counts[i] += c.counts[i] < c.rows ? 1 : -1;
                     return true;
                 });
             },

@@ -38,6 +38,13 @@ public:
 
 using VariantMaker = std::function<std::unique_ptr<Variant>()>;
 
+// Defines the maker of an own-rule variant class, `makeGame1V5()` for
+// `Game1V5`, which the kind's table lists as `OWN("5", Game1V5)`.
+#define OWN_VARIANT_MAKER(Class)             \
+    std::unique_ptr<Variant> make##Class() { \
+        return std::make_unique<Class>();    \
+    }
+
 // The variants of one activity kind: its template rows and its own-rule
 // classes by variant number (as content writes it: "20").
 struct KindVariants {

@@ -5,6 +5,7 @@
 #include <concepts>
 
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Click_PlaySd.h"
 #include "Vemora/Games/Click_RadioBtn.h"
 #include "Vemora/Games/Click_ShowMc.h"
@@ -87,6 +88,9 @@ void setUp(G::DrawingBoard& g, const Drawing& s, Controller& c) {
 void setUp(G::Print_Tint& g, const Colour& s, Controller& c) {
     g.Init(s.areas, s.areaCount, s.colours, s.answers, &c, s.tint);
 }
+void setUp(G::Print_Color& g, const BarChart& s, Controller& c) {
+    g.Init(s.cells, s.rows * sizeOf(s.counts), s.colours, std::nullopt, &c, s.tint);
+}
 void setUp(G::Print_Jump& g, const JumpColour& s, Controller& c) {
     g.InitGame(s.areas, s.areaCount, s.colourCount, s.answers, &c);
 }
@@ -131,6 +135,11 @@ std::optional<bool> check(Game& g, const Data& s) {
     return g.Check();
 }
 
+// The chart's answers are counts per column, not a colour per cell.
+std::optional<bool> check(G::Print_Color& g, const BarChart& s) {
+    return columnsCount(g, s.rows, s.counts, s.unpainted, "bar chart");
+}
+
 template <class Game, class Data>
 class Running final : public RunningStep {
 public:
@@ -149,18 +158,12 @@ std::unique_ptr<RunningStep> run(const Data& data) {
     return std::make_unique<Running<Game, Data>>(data);
 }
 
-std::unique_ptr<RunningStep> start(const NumberTiles& s) {
-    return run<G::Drag_FillNum>(s);
+// A step type that always runs the same template names it as `Template`.
+template <class Data>
+std::unique_ptr<RunningStep> start(const Data& s) {
+    return run<typename Data::Template>(s);
 }
-std::unique_ptr<RunningStep> start(const Fill& s) {
-    return run<G::Drag_Fill>(s);
-}
-std::unique_ptr<RunningStep> start(const Classify& s) {
-    return run<G::Drag_Classify>(s);
-}
-std::unique_ptr<RunningStep> start(const CountAreas& s) {
-    return run<G::Drag_Free_NoCopy_CountArea>(s);
-}
+// The step types whose data chooses the template:
 std::unique_ptr<RunningStep> start(const FreeDrag& s) {
     return s.boardAreas > 0 ? run<G::Drag_Free_NoCopy_PinBan>(s) : run<G::Drag_Free_NoCopy>(s);
 }
@@ -177,32 +180,8 @@ std::unique_ptr<RunningStep> start(const CopyDrags& s) {
     }
     return run<G::Drag_Free_Copy>(s);
 }
-std::unique_ptr<RunningStep> start(const Switch& s) {
-    return run<G::Click_Switch>(s);
-}
-std::unique_ptr<RunningStep> start(const RadioChoice& s) {
-    return run<G::Click_RadioBtn>(s);
-}
-std::unique_ptr<RunningStep> start(const PlaySound& s) {
-    return run<G::Click_PlaySd>(s);
-}
-std::unique_ptr<RunningStep> start(const ShowClip& s) {
-    return run<G::Click_ShowMc>(s);
-}
-std::unique_ptr<RunningStep> start(const LinkPairs& s) {
-    return run<G::Link_Single>(s);
-}
-std::unique_ptr<RunningStep> start(const JoinDots& s) {
-    return run<G::Link_Points_Click>(s);
-}
-std::unique_ptr<RunningStep> start(const Drawing& s) {
-    return run<G::DrawingBoard>(s);
-}
 std::unique_ptr<RunningStep> start(const Colour& s) {
     return s.rule == Paint::Color2 ? run<G::Print_Color2>(s) : run<G::Print_Color>(s);
-}
-std::unique_ptr<RunningStep> start(const JumpColour& s) {
-    return run<G::Print_Jump>(s);
 }
 
 // --- Children -------------------------------------------------------------
@@ -312,6 +291,12 @@ std::vector<std::string> children(const Drawing&) {
 std::vector<std::string> children(const Colour& s) {
     std::vector<std::string> out;
     family(out, s.areas, s.areaCount);
+    family(out, "btnC", static_cast<int>(s.colours.size()));
+    return out;
+}
+std::vector<std::string> children(const BarChart& s) {
+    std::vector<std::string> out;
+    family(out, s.cells, s.rows * sizeOf(s.counts));
     family(out, "btnC", static_cast<int>(s.colours.size()));
     return out;
 }

@@ -19,11 +19,28 @@
 
 #include "Codes/Activity.h"
 
+namespace tally::Vemora::Games {
+class Drag_FillNum;
+class Drag_Fill;
+class Drag_Classify;
+class Drag_Free_NoCopy_CountArea;
+class Click_Switch;
+class Click_RadioBtn;
+class Click_PlaySd;
+class Click_ShowMc;
+class Link_Single;
+class Link_Points_Click;
+class DrawingBoard;
+class Print_Jump;
+class Print_Color;
+}  // namespace tally::Vemora::Games
+
 namespace tally::Codes {
 
 // Number tiles onto slots (`Drag_FillNum`): tile i shows numbers[i], slot i
 // must hold answers[i]. Tiles and slots have a text child `txt`.
 struct NumberTiles {
+    using Template = Vemora::Games::Drag_FillNum;
     std::vector<int> numbers;
     std::vector<int> answers;
     std::string tiles = "btn";
@@ -33,6 +50,7 @@ struct NumberTiles {
 
 // Pictures onto their places (`Drag_Fill`): picture i belongs on place answers[i].
 struct Fill {
+    using Template = Vemora::Games::Drag_Fill;
     std::vector<int> answers;
     std::string items = "btn";
     std::string places = "area";
@@ -40,6 +58,7 @@ struct Fill {
 
 // Items sorted into areas (`Drag_Classify`): item i belongs in area answers[i].
 struct Classify {
+    using Template = Vemora::Games::Drag_Classify;
     int areaCount = 0;
     std::vector<int> answers;
     std::string items = "btn";
@@ -51,6 +70,7 @@ struct Classify {
 // Items counted into areas (`Drag_Free_NoCopy_CountArea`): area i must hold
 // exactly counts[i] of the itemCount items.
 struct CountAreas {
+    using Template = Vemora::Games::Drag_Free_NoCopy_CountArea;
     int itemCount = 0;
     std::vector<int> counts;
     std::string items = "btn";
@@ -86,13 +106,14 @@ struct CopyDrags {
     std::vector<double> scales = {};
     double rotateStep = -1;
     std::vector<std::string> texts = {};  // texts for the buttons' `txt`, if any
-    bool raise = false;              // a copy comes to the top when pressed
-    bool withPen = false;            // Workbench only: the pen of `mcPen`
+    bool raise = false;                   // a copy comes to the top when pressed
+    bool withPen = false;                 // Workbench only: the pen of `mcPen`
 };
 
 // Switch clips `btn0..` flipping between a plain and a marked frame
 // (`Click_Switch`); clip i must show answers[i].
 struct Switch {
+    using Template = Vemora::Games::Click_Switch;
     int count = 0;
     std::vector<int> answers;
     int plain = 1;
@@ -101,6 +122,7 @@ struct Switch {
 
 // One choice per group (`Click_RadioBtn`); clip i must show answers[i].
 struct RadioChoice {
+    using Template = Vemora::Games::Click_RadioBtn;
     int count = 0;
     std::string buttons = "btn";
     std::optional<std::vector<int>> answers;  // none: never checked
@@ -112,6 +134,7 @@ struct RadioChoice {
 // Buttons that play a sound each (`Click_PlaySd`): button i plays
 // `<soundStem><i + 1>` of the activity. No check.
 struct PlaySound {
+    using Template = Vemora::Games::Click_PlaySd;
     int count = 0;
     std::string soundStem;
     std::string buttons = "btn";
@@ -119,6 +142,7 @@ struct PlaySound {
 
 // Buttons that show a clip each (`Click_ShowMc`): button i shows `mc<i>`. No check.
 struct ShowClip {
+    using Template = Vemora::Games::Click_ShowMc;
     int count = 0;
     std::string buttons = "btn";
     std::string clips = "mc";
@@ -127,6 +151,7 @@ struct ShowClip {
 
 // Items linked in pairs by lines (`Link_Single`): item i's partner is partners[i].
 struct LinkPairs {
+    using Template = Vemora::Games::Link_Single;
     std::vector<int> partners;
     std::string items = "btn";
 };
@@ -134,6 +159,7 @@ struct LinkPairs {
 // Join the dots `btn1..btn<count>` in order (`Link_Points_Click`); segments
 // go into `host`, the hint `mcLight` runs until the first dot. No check.
 struct JoinDots {
+    using Template = Vemora::Games::Link_Points_Click;
     int count = 0;
     std::string points = "btn";
 };
@@ -147,6 +173,7 @@ enum class BoardRestart {
 
 // The drawing board with its tools (`DrawingBoard`). No check.
 struct Drawing {
+    using Template = Vemora::Games::DrawingBoard;
     int boardIndex = 1;
     int defaultColour = -1;  // -1: no colour chosen at the start
     BoardRestart restart = BoardRestart::Restart;
@@ -169,8 +196,24 @@ struct Colour {
     std::uint32_t tint = 0xFFFFFF;
 };
 
+// A bar chart painted from the palette `btnC0..` (`Print_Color`, every cell
+// free): cells `btn0..` in columns of `rows`, cell column * rows + row.
+// Column k must hold counts[k] painted cells; a cell painted in palette
+// colour `unpainted` (the chart's own background) counts as unpainted.
+// Which cells and which colours do not matter.
+struct BarChart {
+    using Template = Vemora::Games::Print_Color;
+    int rows = 0;
+    std::vector<int> counts;
+    std::vector<std::uint32_t> colours;
+    int unpainted = -1;
+    std::uint32_t tint = 0xFFFFFF;  // the cells' colour at the start
+    std::string cells = "btn";
+};
+
 // Areas coloured by frames from the palette `color0..` (`Print_Jump`).
 struct JumpColour {
+    using Template = Vemora::Games::Print_Jump;
     int areaCount = 0;
     int colourCount = 0;
     std::optional<std::vector<int>> answers;  // none: never checked
@@ -178,7 +221,7 @@ struct JumpColour {
 };
 
 using Step = std::variant<NumberTiles, Fill, Classify, CountAreas, FreeDrag, CopyDrags, Switch, RadioChoice,
-                          PlaySound, ShowClip, LinkPairs, JoinDots, Drawing, Colour, JumpColour>;
+                          PlaySound, ShowClip, LinkPairs, JoinDots, Drawing, Colour, BarChart, JumpColour>;
 
 // One template variant of an activity kind.
 struct VariantRow {

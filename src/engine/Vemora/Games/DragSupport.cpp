@@ -10,6 +10,19 @@ bool boxHoldsPositionOf(const stage::Node& box, const stage::Node& clip) {
     return box.containsPoint({clip.x(), clip.y()});
 }
 
+stage::Node* placeHolding(const std::vector<stage::NodePtr>& places, const stage::Node& item) {
+    for (const auto& place : places)
+        if (place && boxHoldsPositionOf(*place, item)) return place.get();
+    return nullptr;
+}
+
+int countHeldBy(const stage::Node& box, const std::vector<stage::NodePtr>& items) {
+    int count = 0;
+    for (const auto& item : items)
+        if (item && boxHoldsPositionOf(box, *item)) ++count;
+    return count;
+}
+
 void storeHome(stage::Node& clip) {
     clip.fields().set(field::kPos, stage::Point{clip.x(), clip.y()});
 }
@@ -23,13 +36,17 @@ bool isAtHome(const stage::Node& clip) {
     return clip.x() == home.x && clip.y() == home.y;
 }
 
+void sendHome(stage::Node& clip) {
+    stage::Point home = homeOf(clip);
+    clip.setPosition(home.x, home.y);
+}
+
 std::vector<stage::Node*> sendHomeFrom(const stage::Node& place, const stage::Node& incoming,
                                        const std::vector<stage::NodePtr>& items) {
     std::vector<stage::Node*> sent;
     for (const auto& item : items) {
         if (!item || item.get() == &incoming || item->x() != place.x() || item->y() != place.y()) continue;
-        stage::Point home = homeOf(*item);
-        item->setPosition(home.x, home.y);
+        sendHome(*item);
         sent.push_back(item.get());
     }
     return sent;

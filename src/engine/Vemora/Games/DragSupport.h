@@ -28,10 +28,18 @@ inline constexpr const char* kOriScaleY = "oriScaleY";
 // where both agree.
 bool boxHoldsPositionOf(const stage::Node& box, const stage::Node& clip);
 
+// The first place of `places` (nulls skipped) whose box holds the position
+// of `item` in the sense of `boxHoldsPositionOf`; null for none.
+stage::Node* placeHolding(const std::vector<stage::NodePtr>& places, const stage::Node& item);
+// How many of `items` (nulls skipped) have their position inside the box.
+int countHeldBy(const stage::Node& box, const std::vector<stage::NodePtr>& items);
+
 // Stores the clip's present position in its field `pos`.
 void storeHome(stage::Node& clip);
 stage::Point homeOf(const stage::Node& clip);
 bool isAtHome(const stage::Node& clip);
+// Puts the clip back on its home position.
+void sendHome(stage::Node& clip);
 
 // A place holds one item: the items of `items` other than `incoming` that
 // sit exactly on the place's position go back to their home positions. The

@@ -29,12 +29,7 @@ void Drag_Classify::InitGame(const std::string& btnName, const std::string& area
 void Drag_Classify::drop(const stage::NodePtr& item) {
     crtBtn_ = item;
     if (!isAutoPos_) return;
-    for (const auto& area : areas_) {
-        if (area && boxHoldsPositionOf(*area, *item)) {
-            item->setPosition(area->x(), area->y());
-            return;
-        }
-    }
+    if (stage::Node* area = placeHolding(areas_, *item)) item->setPosition(area->x(), area->y());
 }
 
 void Drag_Classify::Restart() {
@@ -44,8 +39,7 @@ void Drag_Classify::Restart() {
         if (!item) continue;
         item->setScaleX(1);
         item->setScaleY(1);
-        stage::Point home = homeOf(*item);
-        item->setPosition(home.x, home.y);
+        sendHome(*item);
         item->setRotation(0);
     }
 }

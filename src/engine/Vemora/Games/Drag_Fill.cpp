@@ -21,14 +21,11 @@ void Drag_Fill::Init(const std::string& btnName, const std::string& areaName, co
 }
 
 void Drag_Fill::drop(stage::Node& item) {
-    for (const auto& area : areas_) {
-        if (area && boxHoldsPositionOf(*area, item)) {
-            // A place holds one picture: the one there goes home.
-            sendHomeFrom(*area, item, btns_);
-            item.setPosition(area->x(), area->y());
-            return;
-        }
-    }
+    stage::Node* area = placeHolding(areas_, item);
+    if (!area) return;
+    // A place holds one picture: the one there goes home.
+    sendHomeFrom(*area, item, btns_);
+    item.setPosition(area->x(), area->y());
 }
 
 void Drag_Fill::Restart() {

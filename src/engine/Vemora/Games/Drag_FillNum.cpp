@@ -38,17 +38,17 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
 }
 
 void Drag_FillNum::drop(stage::Node& tile) {
-    for (const auto& area : areas_) {
-        if (!area || !boxHoldsPositionOf(*area, tile)) continue;
-        // A slot holds one tile: the one there goes home, so that no tile
-        // hides under another and the check reads the tile the child sees.
-        for (stage::Node* other : sendHomeFrom(*area, tile, btns_))
-            if (isTransform_) other->setMatrix(homeTransform(*other));
-        tile.setPosition(area->x(), area->y());
-        if (isTransform_) tile.setMatrix(area->matrix());
+    stage::Node* area = placeHolding(areas_, tile);
+    if (!area) {
+        if (isTransform_) tile.setRotation(rotationOf(homeTransform(tile)));
         return;
     }
-    if (isTransform_) tile.setRotation(rotationOf(homeTransform(tile)));
+    // A slot holds one tile: the one there goes home, so that no tile hides
+    // under another and the check reads the tile the child sees.
+    for (stage::Node* other : sendHomeFrom(*area, tile, btns_))
+        if (isTransform_) other->setMatrix(homeTransform(*other));
+    tile.setPosition(area->x(), area->y());
+    if (isTransform_) tile.setMatrix(area->matrix());
 }
 
 void Drag_FillNum::Restart() {

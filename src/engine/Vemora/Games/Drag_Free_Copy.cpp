@@ -99,8 +99,7 @@ void Drag_Free_Copy::Restart() {
         const auto& f = button->fields();
         button->setScaleX(f.get<double>(field::kOriScaleX, button->scaleX()));
         button->setScaleY(f.get<double>(field::kOriScaleY, button->scaleY()));
-        stage::Point home = homeOf(*button);
-        button->setPosition(home.x, home.y);
+        sendHome(*button);
         button->setRotation(0);
         button->setVisible(true);
         button->fields().set(field::kIsOver, false);

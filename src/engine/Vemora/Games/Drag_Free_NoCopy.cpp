@@ -40,8 +40,7 @@ void Drag_Free_NoCopy::Restart() {
             item->setScaleY(scales_[0]);
         }
         item->setRotation(0);
-        stage::Point home = homeOf(*item);
-        item->setPosition(home.x, home.y);
+        sendHome(*item);
     }
 }
 

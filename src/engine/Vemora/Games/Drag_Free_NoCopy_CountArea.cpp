@@ -33,12 +33,7 @@ void Drag_Free_NoCopy_CountArea::Restart() {
 
 bool Drag_Free_NoCopy_CountArea::Check() {
     std::vector<int> counts;
-    for (const auto& area : areas_) {
-        int n = 0;
-        for (const auto& item : btns_)
-            if (area && item && boxHoldsPositionOf(*area, *item)) ++n;
-        counts.push_back(n);
-    }
+    for (const auto& area : areas_) counts.push_back(area ? countHeldBy(*area, btns_) : 0);
     stage::debuglog::write(joined(counts) + " " + joined(ans_));
     for (std::size_t i = 0; i < counts.size(); ++i)
         if (i >= ans_.size() || ans_[i] != counts[i]) return false;

@@ -1,19 +1,12 @@
 // Baobao's variants, one row each: the number, what the child does and the
 // answers; then the classes with rules of their own.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
 
-std::unique_ptr<Variant> makeBaobao1();
-std::unique_ptr<Variant> makeBaobao5();
-std::unique_ptr<Variant> makeBaobao6();
-std::unique_ptr<Variant> makeBaobao14();
-std::unique_ptr<Variant> makeBaobao15();
-std::unique_ptr<Variant> makeBaobao18();
-std::unique_ptr<Variant> makeBaobao22();
-std::unique_ptr<Variant> makeBaobao28();
-
 KindVariants baobaoVariants() {
+    // Red, yellow, blue, pink, green and cream, the bar chart's own colour.
+    const std::vector<std::uint32_t> chart = {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0x66FF00, 0xFEF999};
     return {
         .rows =
             {
@@ -59,6 +52,13 @@ KindVariants baobaoVariants() {
                  .exercise = "numbers onto 4 slots: 47, 33, 35 and 44 from seven tiles",
                  .steps = {NumberTiles{.numbers = {33, 34, 35, 43, 44, 46, 47},
                                        .answers = {47, 33, 35, 44}}}},
+                {.number = "15",
+                 .exercise = "colour 6, 5, 7 and 8 cells of the chart's four columns; cream is unpainted",
+                 .steps = {BarChart{.rows = 10,
+                                    .counts = {6, 5, 7, 8},
+                                    .colours = chart,
+                                    .unpainted = 5,
+                                    .tint = 0xFEF999}}},
                 {.number = "16",
                  .exercise = "sixteen numbers, each onto its own slot",
                  .steps =
@@ -103,14 +103,13 @@ KindVariants baobaoVariants() {
             },
         .own =
             {
-                {"1", makeBaobao1},
-                {"5", makeBaobao5},
-                {"6", makeBaobao6},
-                {"14", makeBaobao14},
-                {"15", makeBaobao15},
-                {"18", makeBaobao18},
-                {"22", makeBaobao22},
-                {"28", makeBaobao28},
+                OWN("1", Baobao1),
+                OWN("5", Baobao5),
+                OWN("6", Baobao6),
+                OWN("14", Baobao14),
+                OWN("18", Baobao18),
+                OWN("22", Baobao22),
+                OWN("28", Baobao28),
             },
     };
 }

@@ -2,7 +2,7 @@
 // 0 to 2 and 10 + 4 = 14 on slots 3 to 5. The addends of each sentence may
 // stand in either order.
 #include "Codes/activities/Controller.h"
-#include "Codes/activities/baobao/SlotNumbers.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
 
 namespace tally::Codes {
@@ -35,8 +35,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao1() {
-    return std::make_unique<Baobao1>();
-}
+OWN_VARIANT_MAKER(Baobao1)
 
 }  // namespace tally::Codes

@@ -2,6 +2,7 @@
 // The right frames are 1, 2, 2, 1; a right answer also turns the pictures
 // `mc0` and `mc3` to their frame 2.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
@@ -13,12 +14,6 @@ namespace G = Vemora::Games;
 
 constexpr const char* kWho = "baobao 14";
 const std::vector<int> kAnswers = {1, 2, 2, 1};
-
-void rest(const stage::ClipPtr& clip, int frame) {
-    if (!clip) return;
-    clip->showFrame(frame);
-    clip->stop();
-}
 
 class Baobao14 : public Variant {
 public:
@@ -34,8 +29,8 @@ public:
 
     void Restart(Controller&) override {
         stage::debuglog::write("restart");
-        for (const auto& clip : switches_) rest(clip, 1);
-        for (const auto& clip : pictures_) rest(clip, 1);
+        for (const auto& clip : switches_) restOn(clip, 1);
+        for (const auto& clip : pictures_) restOn(clip, 1);
     }
 
     void Check(Controller& c) override {
@@ -48,7 +43,7 @@ public:
         }
         stage::debuglog::write("right");
         c.ShowCheer(true);
-        for (const auto& clip : pictures_) rest(clip, 2);
+        for (const auto& clip : pictures_) restOn(clip, 2);
     }
 
 private:
@@ -58,8 +53,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao14() {
-    return std::make_unique<Baobao14>();
-}
+OWN_VARIANT_MAKER(Baobao14)
 
 }  // namespace tally::Codes

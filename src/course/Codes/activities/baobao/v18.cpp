@@ -2,6 +2,7 @@
 // slot takes the slot's turn and size. The answers are 7, 8, 5, 10 and 3;
 // a right answer also shows the picture `mc` on its frame 2.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
 #include "Vemora/Games/TemplateKit.h"
 
@@ -13,21 +14,15 @@ class Baobao18 : public Variant {
 public:
     void InitGame(Controller& c) override {
         mc_ = Vemora::Games::namedChild<stage::Clip>(&c, "mc", "baobao 18");
-        tiles_.Init("btn", "area", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {7, 8, 5, 10, 3}, &c, true);
+        tiles_.Init("btn", "area", countingUp(1, 10), {7, 8, 5, 10, 3}, &c, true);
     }
     void Restart(Controller&) override {
-        if (mc_) {
-            mc_->showFrame(1);
-            mc_->stop();
-        }
+        restOn(mc_, 1);
         tiles_.Restart();
     }
     void Check(Controller& c) override {
         c.ShowCheer(tiles_.Check());
-        if (tiles_.Check() && mc_) {
-            mc_->showFrame(2);
-            mc_->stop();
-        }
+        if (tiles_.Check()) restOn(mc_, 2);
     }
 
 private:
@@ -37,8 +32,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao18() {
-    return std::make_unique<Baobao18>();
-}
+OWN_VARIANT_MAKER(Baobao18)
 
 }  // namespace tally::Codes

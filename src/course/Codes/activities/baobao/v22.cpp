@@ -4,6 +4,7 @@
 // takes the tiles away; a wrong one plays the slots' shake from frame 44
 // and rests them on frame 1 a second later, the tiles where they are.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
 #include "Vemora/Games/TemplateKit.h"
 
@@ -59,11 +60,7 @@ private:
         pending_ = 0;
     }
     void restSlots() {
-        for (const auto& slot : slots_) {
-            if (!slot) continue;
-            slot->showFrame(1);
-            slot->stop();
-        }
+        for (const auto& slot : slots_) restOn(slot, 1);
     }
 
     G::HandlerLife life_;
@@ -74,8 +71,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao22() {
-    return std::make_unique<Baobao22>();
-}
+OWN_VARIANT_MAKER(Baobao22)
 
 }  // namespace tally::Codes

@@ -35,8 +35,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao28() {
-    return std::make_unique<Baobao28>();
-}
+OWN_VARIANT_MAKER(Baobao28)
 
 }  // namespace tally::Codes

@@ -3,6 +3,7 @@
 // stays where it was let go. The check asks whether each place's picture
 // overlaps it, so a picture left close to its place passes too.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Common.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
@@ -23,42 +24,28 @@ public:
         life_.renew();
         const int count = static_cast<int>(kAnswers.size());
         items_ = G::draggableItems(&c, "btn", count, kWho, life_,
-                                   [this](const stage::NodePtr& item) { snap(*item); });
+                                   [this](const stage::NodePtr& item) { snapOntoPlace(places_, *item); });
         places_ = G::numberedChildren(&c, "area", count, kWho);
     }
 
     void Restart(Controller&) override { Vemora::Common::getInstance().ResetBtnPos(items_); }
 
     void Check(Controller& c) override {
-        for (std::size_t i = 0; i < places_.size(); ++i) {
-            const auto& place = places_[i];
-            const auto& item = items_[static_cast<std::size_t>(kAnswers[i])];
-            if (!place || !item || !place->overlaps(*item)) {
-                c.ShowCheer(false);
-                return;
-            }
+        if (!placesOverlapTheirItems(places_, items_, kAnswers, kWho)) {
+            c.ShowCheer(false);
+            return;
         }
         stage::debuglog::write("cheer");
         c.ShowCheer(true);
     }
 
 private:
-    void snap(stage::Node& item) {
-        for (const auto& place : places_)
-            if (place && G::boxHoldsPositionOf(*place, item)) {
-                item.setPosition(place->x(), place->y());
-                return;
-            }
-    }
-
     G::HandlerLife life_;
     std::vector<stage::NodePtr> items_, places_;
 };
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao5() {
-    return std::make_unique<Baobao5>();
-}
+OWN_VARIANT_MAKER(Baobao5)
 
 }  // namespace tally::Codes

@@ -3,7 +3,7 @@
 // `mc1`, which end showing the number of their slot, and takes the tiles
 // 5, 7, 13 and 15 off the table.
 #include "Codes/activities/Controller.h"
-#include "Codes/activities/baobao/SlotNumbers.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
 #include "Vemora/Games/TemplateKit.h"
 
@@ -26,9 +26,7 @@ class Baobao6 : public Variant {
 public:
     void InitGame(Controller& c) override {
         life_.renew();
-        std::vector<int> numbers;
-        for (int n = 1; n <= 20; ++n) numbers.push_back(n);
-        tiles_.Init("btn", "area", numbers, {7, 15}, &c);
+        tiles_.Init("btn", "area", countingUp(1, 20), {7, 15}, &c);
         for (const auto& name : kClosingTiles) closing_.push_back(G::namedChild(&c, name, kWho));
         clips_ = G::numberedChildren<stage::Clip>(&c, "mc", 2, kWho);
         const auto& slots = tiles_.Areas();
@@ -55,8 +53,7 @@ public:
         tiles_.Restart();
         for (const auto& mc : clips_) {
             showText(mc, false);
-            if (mc) mc->showFrame(1);
-            if (mc) mc->stop();
+            restOn(mc, 1);
         }
     }
 
@@ -83,8 +80,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeBaobao6() {
-    return std::make_unique<Baobao6>();
-}
+OWN_VARIANT_MAKER(Baobao6)
 
 }  // namespace tally::Codes

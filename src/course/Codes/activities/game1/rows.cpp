@@ -1,16 +1,8 @@
 // Game 1's variants: template rows (the number, what the child does and the
 // answers), then the classes with rules of their own.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeGame1V1();
-std::unique_ptr<Variant> makeGame1V5();
-std::unique_ptr<Variant> makeGame1V13();
-std::unique_ptr<Variant> makeGame1V17();
-std::unique_ptr<Variant> makeGame1V19();
-std::unique_ptr<Variant> makeGame1V25();
-std::unique_ptr<Variant> makeGame1V27();
 
 namespace {
 
@@ -117,13 +109,13 @@ KindVariants game1Variants() {
             },
         .own =
             {
-                {"1", makeGame1V1},
-                {"5", makeGame1V5},
-                {"13", makeGame1V13},
-                {"17", makeGame1V17},
-                {"19", makeGame1V19},
-                {"25", makeGame1V25},
-                {"27", makeGame1V27},
+                OWN("1", Game1V1),
+                OWN("5", Game1V5),
+                OWN("13", Game1V13),
+                OWN("17", Game1V17),
+                OWN("19", Game1V19),
+                OWN("25", Game1V25),
+                OWN("27", Game1V27),
             },
     };
 }

@@ -3,9 +3,8 @@
 // tile lies on each slot into the slot's text (the texts stay until the
 // next check), wants 19 in the last slot and a sum of 19 in the first
 // three, and only then asks the switches: btn0..btn2 marked, btn3, btn4 not.
-#include <charconv>
-
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Click_Switch.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
@@ -21,20 +20,14 @@ const std::vector<int> kTileNumbers = {1, 3, 5, 9, 11, 19};
 constexpr int kSlotCount = 4;
 constexpr int kSum = 19;
 
-// A slot's text as a whole number; an empty or unreadable text counts 0.
-int numberIn(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 class Game1V1 : public Variant {
 public:
     void InitGame(Controller& c) override {
         switches_.Init(1, 2, {2, 2, 2, 1, 1}, 5, &c);
         life_.renew();
-        tiles_ = G::draggableItems(&c, "btnA", static_cast<int>(kTileNumbers.size()), kWho, life_,
-                                   life_.guard([this](const stage::NodePtr& tile) { drop(*tile); }));
+        tiles_ = G::draggableItems(
+            &c, "btnA", static_cast<int>(kTileNumbers.size()), kWho, life_,
+            life_.guard([this](const stage::NodePtr& tile) { snapOntoPlace(slots_, *tile); }));
         for (std::size_t i = 0; i < tiles_.size(); ++i)
             if (tiles_[i]) G::setTextOf(*tiles_[i], std::to_string(kTileNumbers[i]));
         slots_ = G::numberedChildren(&c, "area", kSlotCount, kWho);
@@ -48,15 +41,6 @@ public:
     void Check(Controller& c) override { c.ShowCheer(verdict()); }
 
 private:
-    // A tile snaps onto the first slot whose box holds it, else stays put.
-    void drop(stage::Node& tile) {
-        for (const auto& slot : slots_) {
-            if (!slot || !G::boxHoldsPositionOf(*slot, tile)) continue;
-            tile.setPosition(slot->x(), slot->y());
-            return;
-        }
-    }
-
     bool verdict() {
         for (const auto& slot : slots_) {
             if (!slot) {
@@ -82,8 +66,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V1() {
-    return std::make_unique<Game1V1>();
-}
+OWN_VARIANT_MAKER(Game1V1)
 
 }  // namespace tally::Codes

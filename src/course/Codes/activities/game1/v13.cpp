@@ -70,8 +70,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V13() {
-    return std::make_unique<Game1V13>();
-}
+OWN_VARIANT_MAKER(Game1V13)
 
 }  // namespace tally::Codes

@@ -33,9 +33,7 @@ private:
     bool verdict() const {
         for (const auto& area : areas_) {
             if (!area) return false;
-            int count = 0;
-            for (const auto& item : items_)
-                if (item && G::boxHoldsPositionOf(*area, *item)) ++count;
+            const int count = G::countHeldBy(*area, items_);
             if (count != kEach) {
                 stage::debuglog::write(std::to_string(count));
                 return false;
@@ -50,8 +48,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V17() {
-    return std::make_unique<Game1V17>();
-}
+OWN_VARIANT_MAKER(Game1V17)
 
 }  // namespace tally::Codes

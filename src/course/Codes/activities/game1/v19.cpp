@@ -24,9 +24,8 @@ stage::ClipPtr asClip(const stage::NodePtr& node) {
     return std::dynamic_pointer_cast<stage::Clip>(node);
 }
 
-void goHome(stage::Node& node) {
-    stage::Point home = G::homeOf(node);
-    node.setPosition(home.x, home.y);
+std::vector<stage::NodePtr> asNodes(const std::vector<stage::ClipPtr>& clips) {
+    return {clips.begin(), clips.end()};
 }
 
 class Game1V19 : public Variant {
@@ -69,21 +68,15 @@ public:
 private:
     void stamp(stage::Node& card) {
         auto* face = dynamic_cast<stage::Clip*>(&card);
-        for (const auto& field : fields_) {
-            if (!field || !G::boxHoldsPositionOf(*field, card)) continue;
-            if (face) field->showFrame(face->frame());
-            break;
-        }
-        goHome(card);
+        auto* field = dynamic_cast<stage::Clip*>(G::placeHolding(asNodes(fields_), card));
+        if (field && face) field->showFrame(face->frame());
+        G::sendHome(card);
     }
 
     void strike(stage::Node& striker) {
-        for (const auto& mark : marks_) {
-            if (!mark || !G::boxHoldsPositionOf(*mark, striker)) continue;
+        if (auto* mark = dynamic_cast<stage::Clip*>(G::placeHolding(asNodes(marks_), striker)))
             mark->showFrame(1);
-            break;
-        }
-        goHome(striker);
+        G::sendHome(striker);
     }
 
     bool verdict() const {
@@ -100,8 +93,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V19() {
-    return std::make_unique<Game1V19>();
-}
+OWN_VARIANT_MAKER(Game1V19)
 
 }  // namespace tally::Codes

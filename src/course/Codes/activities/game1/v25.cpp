@@ -4,9 +4,8 @@
 // fill several gaps. A click on a pin paints it in the chosen colour (frame
 // c + 2). The check wants 2, 4, 8 and 11 in the gaps, then `pin0` in
 // colour 0 and `pin1` in colour 2.
-#include <charconv>
-
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
 
@@ -22,18 +21,13 @@ constexpr int kColours = 4;
 const std::vector<int> kGapNumbers = {2, 4, 8, 11};
 const std::vector<int> kPinFrames = {2, 4};
 
-int numberIn(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 class Game1V25 : public Variant {
 public:
     void InitGame(Controller& c) override {
         life_.renew();
-        cards_ = G::draggableItems(&c, "btn", kCards, kWho, life_,
-                                   life_.guard([this](const stage::NodePtr& card) { drop(*card); }));
+        cards_ = G::draggableItems(
+            &c, "btn", kCards, kWho, life_,
+            life_.guard([this](const stage::NodePtr& card) { writeOntoPlace(gaps_, *card); }));
         for (int i = 0; i < kCards; ++i)
             if (auto& card = cards_[static_cast<std::size_t>(i)]) G::setTextOf(*card, std::to_string(i + 1));
         gaps_ = G::numberedChildren(&c, "area", static_cast<int>(kGapNumbers.size()), kWho);
@@ -64,16 +58,6 @@ private:
             if (auto& button = colours_[static_cast<std::size_t>(i)]) button->showFrame(i == colour ? 2 : 1);
     }
 
-    void drop(stage::Node& card) {
-        for (const auto& gap : gaps_) {
-            if (!gap || !G::boxHoldsPositionOf(*gap, card)) continue;
-            G::setTextOf(*gap, G::textOf(card));
-            break;
-        }
-        stage::Point home = G::homeOf(card);
-        card.setPosition(home.x, home.y);
-    }
-
     bool verdict() const {
         for (std::size_t i = 0; i < kGapNumbers.size(); ++i)
             if (!gaps_[i] || numberIn(G::textOf(*gaps_[i])) != kGapNumbers[i]) return false;
@@ -90,8 +74,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V25() {
-    return std::make_unique<Game1V25>();
-}
+OWN_VARIANT_MAKER(Game1V25)
 
 }  // namespace tally::Codes

@@ -41,12 +41,9 @@ public:
 private:
     void drop(stage::Node& piece) {
         const int own = piece.fields().get<int>("index", -1);
-        for (int i = 0; i < kCount; ++i) {
-            const stage::NodePtr& place = places_[static_cast<std::size_t>(i)];
-            if (!place || !G::boxHoldsPositionOf(*place, piece)) continue;
-            if (i == own) piece.setPosition(place->x(), place->y());
-            return;
-        }
+        stage::Node* place = G::placeHolding(places_, piece);
+        if (place && own >= 0 && own < kCount && place == places_[static_cast<std::size_t>(own)].get())
+            piece.setPosition(place->x(), place->y());
     }
 
     bool verdict() const {
@@ -68,8 +65,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V27() {
-    return std::make_unique<Game1V27>();
-}
+OWN_VARIANT_MAKER(Game1V27)
 
 }  // namespace tally::Codes

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
 
@@ -20,10 +21,6 @@ namespace G = Vemora::Games;
 constexpr const char* kWho = "game1 5";
 const std::vector<std::string> kCardTimes = {"9:30", "8:30", "12:30", "4:30"};
 const std::vector<std::string> kSlotTimes = {"9:30", "12:30"};
-
-struct Hands {
-    stage::NodePtr hour, minute;
-};
 
 // A hand's rotation for the debug log, -180..180.
 std::string degrees(const stage::NodePtr& hand) {
@@ -46,18 +43,16 @@ class Game1V5 : public Variant {
 public:
     void InitGame(Controller& c) override {
         life_.renew();
-        cards_ = G::draggableItems(&c, "btn", static_cast<int>(kCardTimes.size()), kWho, life_,
-                                   life_.guard([this](const stage::NodePtr& card) { drop(*card); }));
+        cards_ = G::draggableItems(
+            &c, "btn", static_cast<int>(kCardTimes.size()), kWho, life_,
+            life_.guard([this](const stage::NodePtr& card) { writeOntoPlace(slots_, *card); }));
         for (std::size_t i = 0; i < cards_.size(); ++i)
             if (cards_[i]) G::setTextOf(*cards_[i], kCardTimes[i]);
         slots_ = G::numberedChildren(&c, "area", static_cast<int>(kSlotTimes.size()), kWho);
-        for (int k = 0; k < 2; ++k) {
-            stage::NodePtr clock = G::namedChild(&c, "c" + std::to_string(k), kWho);
-            clocks_[k] = {clock ? G::namedChild(clock.get(), "btn0", kWho) : nullptr,
-                          clock ? G::namedChild(clock.get(), "btn1", kWho) : nullptr};
-        }
-        snapOnRelease(clocks_[0].hour, 35, 65, 50);
-        snapOnRelease(clocks_[1].hour, -180, -150, -160);
+        for (int k = 0; k < 2; ++k)
+            clocks_[k] = clockHands(G::namedChild(&c, "c" + std::to_string(k), kWho), kWho);
+        snapOnRelease(clocks_[0].hour, life_, 35, 65, 50);
+        snapOnRelease(clocks_[1].hour, life_, -180, -150, -160);
         Restart(c);
     }
 
@@ -65,36 +60,12 @@ public:
         for (const auto& slot : slots_)
             if (slot) G::setTextOf(*slot, "");
         c.common.ResetBtnPos(cards_);
-        for (const Hands& h : clocks_)
-            for (const auto& hand : {h.hour, h.minute})
-                if (hand) hand->setRotation(0);
+        for (const ClockHands& h : clocks_) h.reset();
     }
 
     void Check(Controller& c) override { c.ShowCheer(verdict()); }
 
 private:
-    void drop(stage::Node& card) {
-        for (const auto& slot : slots_) {
-            if (!slot || !G::boxHoldsPositionOf(*slot, card)) continue;
-            G::setTextOf(*slot, G::textOf(card));
-            break;
-        }
-        stage::Point home = G::homeOf(card);
-        card.setPosition(home.x, home.y);
-    }
-
-    void snapOnRelease(const stage::NodePtr& hand, double low, double high, double to) {
-        if (!hand) return;
-        std::weak_ptr<stage::Node> weak = hand;
-        hand->listen(
-            stage::events::kPointerUp,
-            [weak, low, high, to](stage::Event&) {
-                stage::NodePtr h = weak.lock();
-                if (h && h->rotation() >= low && h->rotation() <= high) h->setRotation(to);
-            },
-            life_);
-    }
-
     bool verdict() const {
         for (std::size_t i = 0; i < kSlotTimes.size(); ++i)
             if (!slots_[i] || G::textOf(*slots_[i]) != kSlotTimes[i]) return false;
@@ -109,13 +80,11 @@ private:
 
     G::HandlerLife life_;
     std::vector<stage::NodePtr> cards_, slots_;
-    Hands clocks_[2];
+    ClockHands clocks_[2];
 };
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame1V5() {
-    return std::make_unique<Game1V5>();
-}
+OWN_VARIANT_MAKER(Game1V5)
 
 }  // namespace tally::Codes

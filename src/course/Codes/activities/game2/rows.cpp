@@ -1,14 +1,8 @@
 // Game 2's variants, one row each: the number, what the child does and the
 // answers; then the classes with rules of their own.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeGame2V7();
-std::unique_ptr<Variant> makeGame2V10();
-std::unique_ptr<Variant> makeGame2V12();
-std::unique_ptr<Variant> makeGame2V25();
-std::unique_ptr<Variant> makeGame2V26();
 
 namespace {
 
@@ -59,6 +53,12 @@ KindVariants game2Variants() {
                  .exercise = "move and turn 4 pieces freely; btnRotate turns the one let go last",
                  .steps = {FreeDrag{.itemCount = 4, .scales = {}, .rotateStep = 90}},
                  .removeButtons = {StdButton::Check}},
+                {.number = "7",
+                 .exercise = "colour 3, 2, 5 and 4 cells of the chart's four columns; white is unpainted",
+                 .steps = {BarChart{.rows = 6,
+                                    .counts = {3, 2, 5, 4},
+                                    .colours = {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0xFFFFFF},
+                                    .unpainted = 4}}},
                 tiles("8", "numbers onto 3 slots: 11, 8 and 19 from five tiles", {8, 11, 17, 18, 19},
                       {11, 8, 19}),
                 board("9"),
@@ -126,11 +126,7 @@ KindVariants game2Variants() {
                       {1, 2, 3, 4, 5, 1, 2, 3, 4, 5}, {1, 2, 3}),
                 tiles("28", "the hundred square: 35 missing numbers", kHundredSquareGaps, kHundredSquareGaps),
             },
-        .own = {{"7", makeGame2V7},
-                {"10", makeGame2V10},
-                {"12", makeGame2V12},
-                {"25", makeGame2V25},
-                {"26", makeGame2V26}},
+        .own = {OWN("10", Game2V10), OWN("12", Game2V12), OWN("25", Game2V25), OWN("26", Game2V26)},
     };
 }
 

@@ -36,8 +36,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame2V10() {
-    return std::make_unique<Game2V10>();
-}
+OWN_VARIANT_MAKER(Game2V10)
 
 }  // namespace tally::Codes

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
 
@@ -37,40 +38,23 @@ public:
     void InitGame(Controller& c) override {
         life_.renew();
         for (int k = 0; k < kClocks; ++k) {
-            Hands& h = hands_[static_cast<std::size_t>(k)];
-            stage::NodePtr clock = c.childPtr("c" + std::to_string(k));
-            if (!clock) continue;
-            h.hour = Vemora::Games::namedChild(clock.get(), "btn0", kWho);
-            h.minute = Vemora::Games::namedChild(clock.get(), "btn1", kWho);
-            if (!h.hour) continue;
+            ClockHands& h = hands_[static_cast<std::size_t>(k)];
+            h = clockHands(c.childPtr("c" + std::to_string(k)), kWho);
             const HourTarget target = kTargets[static_cast<std::size_t>(k)];
-            std::weak_ptr<stage::Node> weak = h.hour;
-            h.hour->listen(stage::events::kPointerUp, life_.guard([weak, target](stage::Event&) {
-                stage::NodePtr hand = weak.lock();
-                if (!hand) return;
-                const double r = hand->rotation();
-                if (r >= target.snapFrom && r <= target.snapTo) hand->setRotation(target.rotation);
-            }));
+            snapOnRelease(h.hour, life_, target.snapFrom, target.snapTo, target.rotation);
         }
     }
 
     void Restart(Controller&) override {
-        for (const Hands& h : hands_) {
-            if (h.hour) h.hour->setRotation(0);
-            if (h.minute) h.minute->setRotation(0);
-        }
+        for (const ClockHands& h : hands_) h.reset();
     }
 
     void Check(Controller& c) override { c.ShowCheer(allSet()); }
 
 private:
-    struct Hands {
-        stage::NodePtr hour, minute;
-    };
-
     bool allSet() const {
         for (int k = 0; k < kClocks; ++k) {
-            const Hands& h = hands_[static_cast<std::size_t>(k)];
+            const ClockHands& h = hands_[static_cast<std::size_t>(k)];
             if (!h.hour || !h.minute) {
                 stage::debuglog::write(std::string(kWho) + ": clock c" + std::to_string(k) + " has no hands");
                 return false;
@@ -85,13 +69,11 @@ private:
     }
 
     Vemora::Games::HandlerLife life_;
-    std::array<Hands, kClocks> hands_;
+    std::array<ClockHands, kClocks> hands_;
 };
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame2V12() {
-    return std::make_unique<Game2V12>();
-}
+OWN_VARIANT_MAKER(Game2V12)
 
 }  // namespace tally::Codes

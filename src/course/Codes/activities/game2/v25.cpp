@@ -6,6 +6,7 @@
 #include <array>
 
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
 
@@ -27,8 +28,9 @@ public:
     void InitGame(Controller& c) override {
         life_.renew();
         places_ = G::numberedChildren(&c, "area", kPlaces, kWho);
-        pictures_ = G::draggableItems(&c, "btn", kPictures, kWho, life_,
-                                      life_.guard([this](const stage::NodePtr& p) { snap(*p); }));
+        pictures_ =
+            G::draggableItems(&c, "btn", kPictures, kWho, life_,
+                              life_.guard([this](const stage::NodePtr& p) { snapOntoPlace(places_, *p); }));
     }
 
     void Restart(Controller& c) override { c.common.ResetBtnPos(pictures_); }
@@ -36,15 +38,6 @@ public:
     void Check(Controller& c) override { c.ShowCheer(placesHold()); }
 
 private:
-    void snap(stage::Node& picture) const {
-        for (const auto& place : places_) {
-            if (place && G::boxHoldsPositionOf(*place, picture)) {
-                picture.setPosition(place->x(), place->y());
-                return;
-            }
-        }
-    }
-
     bool placesHold() const {
         const auto& nowhere = pictures_[kNowhere];
         for (int k = 1; k < kPlaces; ++k) {
@@ -67,8 +60,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame2V25() {
-    return std::make_unique<Game2V25>();
-}
+OWN_VARIANT_MAKER(Game2V25)
 
 }  // namespace tally::Codes

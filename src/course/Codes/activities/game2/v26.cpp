@@ -81,8 +81,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame2V26() {
-    return std::make_unique<Game2V26>();
-}
+OWN_VARIANT_MAKER(Game2V26)
 
 }  // namespace tally::Codes

@@ -1,15 +1,8 @@
 // Game 3's variants: template rows (the number, what the child does and the
 // answers), then the classes with rules of their own.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeGame3V6();
-std::unique_ptr<Variant> makeGame3V11();
-std::unique_ptr<Variant> makeGame3V15();
-std::unique_ptr<Variant> makeGame3V17();
-std::unique_ptr<Variant> makeGame3V26();
-std::unique_ptr<Variant> makeGame3V28();
 
 KindVariants game3Variants() {
     using B = StdButton;
@@ -109,12 +102,12 @@ KindVariants game3Variants() {
             },
         .own =
             {
-                {"6", makeGame3V6},
-                {"11", makeGame3V11},
-                {"15", makeGame3V15},
-                {"17", makeGame3V17},
-                {"26", makeGame3V26},
-                {"28", makeGame3V28},
+                OWN("6", Game3V6),
+                OWN("11", Game3V11),
+                OWN("15", Game3V15),
+                OWN("17", Game3V17),
+                OWN("26", Game3V26),
+                OWN("28", Game3V28),
             },
     };
 }

@@ -7,6 +7,7 @@
 // lead astray. Only positions are compared, so another picture lying on a
 // place as well does no harm.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Clip.h"
 #include "stage/Services.h"
@@ -34,9 +35,9 @@ public:
         picturePlaces_ = G::numberedChildren(&c, "areaA", kPicturePlaces, kWho);
         slots_ = G::numberedChildren(&c, "area", kTiles, kWho);
         pictures_ = G::draggableItems(&c, "btn", kPictures, kWho, life_,
-                                      [this](const stage::NodePtr& p) { snap(*p, picturePlaces_); });
+                                      [this](const stage::NodePtr& p) { snapOntoPlace(picturePlaces_, *p); });
         tiles_ = G::draggableItems(&c, "num", kTiles, kWho, life_,
-                                   [this](const stage::NodePtr& t) { snap(*t, slots_); });
+                                   [this](const stage::NodePtr& t) { snapOntoPlace(slots_, *t); });
         for (int i = 0; i < kPictures; ++i)
             if (auto* clip = dynamic_cast<stage::Clip*>(pictures_[static_cast<size_t>(i)].get()))
                 clip->showFrame(i + 1);
@@ -56,14 +57,6 @@ public:
     }
 
 private:
-    static void snap(stage::Node& clip, const std::vector<stage::NodePtr>& places) {
-        for (const auto& place : places) {
-            if (!place || !G::boxHoldsPositionOf(*place, clip)) continue;
-            clip.setPosition(place->x(), place->y());
-            return;
-        }
-    }
-
     // Whether place k lies where clip k is, for every place.
     static bool allOn(const std::vector<stage::NodePtr>& places, const std::vector<stage::NodePtr>& clips,
                       const char* what) {
@@ -84,8 +77,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V11() {
-    return std::make_unique<Game3V11>();
-}
+OWN_VARIANT_MAKER(Game3V11)
 
 }  // namespace tally::Codes

@@ -59,8 +59,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V15() {
-    return std::make_unique<Game3V15>();
-}
+OWN_VARIANT_MAKER(Game3V15)
 
 }  // namespace tally::Codes

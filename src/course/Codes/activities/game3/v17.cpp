@@ -4,6 +4,7 @@
 // there counts as not started. The last station of its chain: no next
 // button.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
@@ -26,14 +27,7 @@ public:
 
     void Restart(Controller& c) override { c.common.SetMcsFrame(mcs_, 1); }
 
-    void Check(Controller& c) override {
-        for (const auto& mc : mcs_)
-            if (G::frameOf(mc) <= 1) {
-                c.ShowCheer(false);
-                return;
-            }
-        c.ShowCheer(true);
-    }
+    void Check(Controller& c) override { c.ShowCheer(allStarted(mcs_)); }
 
 private:
     G::HandlerLife guard_;
@@ -42,8 +36,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V17() {
-    return std::make_unique<Game3V17>();
-}
+OWN_VARIANT_MAKER(Game3V17)
 
 }  // namespace tally::Codes

@@ -5,9 +5,9 @@
 // k only, on exactly 6, 4 and 5 cells; a cell painted white counts as
 // unpainted. Then the slots must hold each column's count: 6, 4, 5.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
 #include "Vemora/Games/Print_Color.h"
-#include "stage/Services.h"
 
 namespace tally::Codes {
 
@@ -38,22 +38,17 @@ public:
 
 private:
     bool chartRight() const {
-        int counts[kColumns] = {};
-        for (int column = 0; column < kColumns; ++column)
-            for (int row = 0; row < kRows; ++row) {
-                const auto cell = static_cast<size_t>(column * kRows + row);
-                if (cell >= chart_.btns.size() || !chart_.btns[cell]) {
-                    stage::debuglog::write(std::string(kWho) + ": cell " + std::to_string(cell) +
-                                           " is missing");
-                    return false;
-                }
-                const int painted = chart_.PaintedIndex(*chart_.btns[cell]);
+        const auto columns = chartColumns(chart_, kColumns, kRows, kWho);
+        if (!columns) return false;
+        for (int column = 0; column < kColumns; ++column) {
+            int count = 0;
+            for (int painted : (*columns)[static_cast<size_t>(column)]) {
                 if (painted == -1 || painted == kWhite) continue;
                 if (painted != column) return false;
-                ++counts[column];
+                ++count;
             }
-        for (int column = 0; column < kColumns; ++column)
-            if (counts[column] != kCounts[column]) return false;
+            if (count != kCounts[column]) return false;
+        }
         return true;
     }
 
@@ -63,8 +58,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V26() {
-    return std::make_unique<Game3V26>();
-}
+OWN_VARIANT_MAKER(Game3V26)
 
 }  // namespace tally::Codes

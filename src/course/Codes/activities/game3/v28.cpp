@@ -25,10 +25,7 @@ public:
     void Restart(Controller&) override { copies_.Restart(); }
 
     void Check(Controller& c) override {
-        int inside = 0;
-        for (const auto& copy : copies_.AddedBtns())
-            if (area_ && copy && G::boxHoldsPositionOf(*area_, *copy)) ++inside;
-        c.ShowCheer(inside == kWanted);
+        c.ShowCheer(area_ && G::countHeldBy(*area_, copies_.AddedBtns()) == kWanted);
     }
 
 private:
@@ -38,8 +35,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V28() {
-    return std::make_unique<Game3V28>();
-}
+OWN_VARIANT_MAKER(Game3V28)
 
 }  // namespace tally::Codes

@@ -4,8 +4,8 @@
 // each place's box overlaps the box of its picture, so a picture lying a
 // little beside its place still counts.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/DragSupport.h"
-#include "stage/Services.h"
 
 namespace tally::Codes {
 
@@ -16,7 +16,7 @@ namespace G = Vemora::Games;
 constexpr int kCount = 6;
 constexpr const char* kWho = "game3 6";
 // The picture that belongs on place k.
-constexpr int kPictureOf[kCount] = {4, 0, 2, 1, 5, 3};
+const std::vector<int> kPictureOf = {4, 0, 2, 1, 5, 3};
 
 class Game3V6 : public Variant {
 public:
@@ -24,32 +24,14 @@ public:
         life_.renew();
         places_ = G::numberedChildren(&c, "area", kCount, kWho);
         pictures_ = G::draggableItems(&c, "btn", kCount, kWho, life_, [this](const stage::NodePtr& picture) {
-            for (const auto& place : places_) {
-                if (!place || !G::boxHoldsPositionOf(*place, *picture)) continue;
-                picture->setPosition(place->x(), place->y());
-                return;
-            }
+            snapOntoPlace(places_, *picture);
         });
     }
 
     void Restart(Controller& c) override { c.common.ResetBtnPos(pictures_); }
 
     void Check(Controller& c) override {
-        for (int k = 0; k < kCount; ++k) {
-            const auto& place = places_[static_cast<size_t>(k)];
-            const auto& picture = pictures_[static_cast<size_t>(kPictureOf[k])];
-            if (!place || !picture) {
-                stage::debuglog::write(std::string(kWho) + ": place " + std::to_string(k) +
-                                       " or its picture is missing");
-                c.ShowCheer(false);
-                return;
-            }
-            if (!place->overlaps(*picture)) {
-                c.ShowCheer(false);
-                return;
-            }
-        }
-        c.ShowCheer(true);
+        c.ShowCheer(placesOverlapTheirItems(places_, pictures_, kPictureOf, kWho));
     }
 
 private:
@@ -59,8 +41,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame3V6() {
-    return std::make_unique<Game3V6>();
-}
+OWN_VARIANT_MAKER(Game3V6)
 
 }  // namespace tally::Codes

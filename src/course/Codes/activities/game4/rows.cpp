@@ -2,15 +2,9 @@
 // answers. The variants with rules of their own (the dice, the animations,
 // the sorting into boxes, the bar chart and the board whose restart logs) are
 // classes in this folder.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeGame4V5();
-std::unique_ptr<Variant> makeGame4V7();
-std::unique_ptr<Variant> makeGame4V10();
-std::unique_ptr<Variant> makeGame4V12();
-std::unique_ptr<Variant> makeGame4V24();
 
 KindVariants game4Variants() {
     using B = StdButton;
@@ -101,13 +95,19 @@ KindVariants game4Variants() {
                     {.number = "23",
                      .exercise = "numbers 25, 60 and 100 onto the slots of their pictures",
                      .steps = {NumberTiles{.numbers = {25, 60, 100}, .answers = {25, 60, 100}}}},
+                    {.number = "24",
+                     .exercise = "colour 8, 7, 10 and 9 cells in the four columns; cream is unpainted",
+                     .steps = {BarChart{.rows = 10,
+                                        .counts = {8, 7, 10, 9},
+                                        .colours = {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0xFEF999},
+                                        .unpainted = 4,
+                                        .tint = 0xFEF999}}},
                 },
             .own = {
-                {"5", makeGame4V5},
-                {"7", makeGame4V7},
-                {"10", makeGame4V10},
-                {"12", makeGame4V12},
-                {"24", makeGame4V24},
+                OWN("5", Game4V5),
+                OWN("7", Game4V7),
+                OWN("10", Game4V10),
+                OWN("12", Game4V12),
             }};
 }
 

@@ -23,8 +23,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame4V10() {
-    return std::make_unique<Game4V10>();
-}
+OWN_VARIANT_MAKER(Game4V10)
 
 }  // namespace tally::Codes

@@ -67,8 +67,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame4V12() {
-    return std::make_unique<Game4V12>();
-}
+OWN_VARIANT_MAKER(Game4V12)
 
 }  // namespace tally::Codes

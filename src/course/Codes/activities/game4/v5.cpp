@@ -69,8 +69,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame4V5() {
-    return std::make_unique<Game4V5>();
-}
+OWN_VARIANT_MAKER(Game4V5)
 
 }  // namespace tally::Codes

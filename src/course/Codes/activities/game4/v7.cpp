@@ -2,6 +2,7 @@
 // (from the start again at every click). The check wants every clip started
 // but clips 2 and 5, which may be started or not.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
@@ -23,15 +24,10 @@ public:
     void Restart(Controller& c) override { c.common.SetMcsFrame(clips_, 1); }
 
     void Check(Controller& c) override {
-        for (int i = 0; i < kClips; ++i) {
-            if (i == 2 || i == 5) continue;
-            const auto& clip = clips_[static_cast<size_t>(i)];
-            if (!clip || clip->frame() == 1) {
-                c.ShowCheer(false);
-                return;
-            }
-        }
-        c.ShowCheer(true);
+        std::vector<stage::ClipPtr> judged;
+        for (int i = 0; i < kClips; ++i)
+            if (i != 2 && i != 5) judged.push_back(clips_[static_cast<size_t>(i)]);
+        c.ShowCheer(allStarted(judged));
     }
 
 private:
@@ -41,8 +37,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame4V7() {
-    return std::make_unique<Game4V7>();
-}
+OWN_VARIANT_MAKER(Game4V7)
 
 }  // namespace tally::Codes

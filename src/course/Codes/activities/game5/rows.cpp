@@ -1,12 +1,10 @@
 // Game 5's variant: matching pairs of cards, a rule of its own.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
 
-std::unique_ptr<Variant> makeGame5V1();
-
 KindVariants game5Variants() {
-    return {.own = {{"1", makeGame5V1}}};
+    return {.own = {OWN("1", Game5V1)}};
 }
 
 }  // namespace tally::Codes

@@ -87,8 +87,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeGame5V1() {
-    return std::make_unique<Game5V1>();
-}
+OWN_VARIANT_MAKER(Game5V1)
 
 }  // namespace tally::Codes

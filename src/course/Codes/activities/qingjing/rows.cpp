@@ -2,9 +2,7 @@
 // (the module's own timeline is the whole scene); the pieces to place are a
 // template row; the buttons that choose, play or hide pictures are click
 // scripts.
-#include "Codes/activities/ClickScript.h"
-#include "Codes/activities/Controller.h"
-#include "Vemora/Common.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
 

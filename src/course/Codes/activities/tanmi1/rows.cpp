@@ -1,16 +1,9 @@
 // The first exploration's variants: template rows, click scripts (buttons
 // that start, show, hide or dress pictures, with narration), then the
 // classes with rules of their own.
-#include "Codes/activities/ClickScript.h"
-#include "Codes/activities/Controller.h"
-#include "Vemora/Common.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
-
-std::unique_ptr<Variant> makeTanmi1_10();
-std::unique_ptr<Variant> makeTanmi1_11();
-std::unique_ptr<Variant> makeTanmi1_14();
-std::unique_ptr<Variant> makeTanmi1_25();
 
 namespace {
 
@@ -77,6 +70,14 @@ KindVariants tanmi1Variants() {
                  .steps = {NumberTiles{.numbers = {1, 2, 3, 4, 5, 11, 12, 13, 14, 15},
                                        .answers = {15, 3, 12}}},
                  .addButtons = {StdButton::Check}},
+                // Four columns of ten cells; white counts as unpainted.
+                {.number = "11",
+                 .exercise = "colour a bar chart: 7, 6, 4 and 5 cells in its four columns",
+                 .steps = {BarChart{.rows = 10,
+                                    .counts = {7, 6, 4, 5},
+                                    .colours = {0xE60027, 0xFFFF00, 0x0099FF, 0xFF99CC, 0xFFFFFF},
+                                    .unpainted = 4}},
+                 .addButtons = {StdButton::Check}},
                 {.number = "12",
                  .exercise = "the number 28 onto its slot from tiles 24 to 32",
                  .steps = {NumberTiles{.numbers = {24, 25, 26, 27, 28, 29, 30, 31, 32}, .answers = {28}}},
@@ -108,12 +109,11 @@ KindVariants tanmi1Variants() {
                                                {"btn0", {{A::Play, "mc", 76}}},
                                                {"btn1", {{A::Play, "mc", 39}}}},
                                     .restart = {{A::Show, "mc", 1}}})},
-                {"10", makeTanmi1_10},
-                {"11", makeTanmi1_11},
+                OWN("10", Tanmi1_10),
                 {"13",
                  explore("13", {.clicks = {{"btn0", {{A::Play, "mc", 2}}}, {"btn1", {{A::Show, "mc", 1}}}},
                                 .restart = {{A::Show, "mc", 1}}})},
-                {"14", makeTanmi1_14},
+                OWN("14", Tanmi1_14),
                 {"15", explore("15", {.clicks = buttonPerClip(2, A::Play, 2),
                                       .restart = eachOf(A::Show, "mc", 2, 1)})},
                 {"16", explore("16", {.clicks = buttonPerClip(2, A::Show, 2),
@@ -139,7 +139,7 @@ KindVariants tanmi1Variants() {
                                       .restartAtSetUp = true})},
                 {"24", explore("24", {.clicks = {{"btn0", {{A::Show, "btn0", 2}}}},
                                       .restart = {{A::Show, "btn0", 1}}})},
-                {"25", makeTanmi1_25},
+                OWN("25", Tanmi1_25),
             },
     };
 }

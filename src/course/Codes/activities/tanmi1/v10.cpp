@@ -52,8 +52,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi1_10() {
-    return std::make_unique<Tanmi1_10>();
-}
+OWN_VARIANT_MAKER(Tanmi1_10)
 
 }  // namespace tally::Codes

@@ -2,9 +2,8 @@
 // `mc2`; once all three have left their first frame, `btn3` joins them: it
 // hides `mc1` and plays `mc0` on from frame 4. (`mc0` is a staged reveal
 // clip: it shows `mc1` again when it reaches its last frame.)
-#include <algorithm>
-
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
@@ -35,9 +34,7 @@ public:
 
 private:
     void Join() {
-        const bool allStarted = std::all_of(mcs_.begin(), mcs_.end(),
-                                            [](const stage::ClipPtr& mc) { return mc && mc->frame() != 1; });
-        if (!allStarted) return;
+        if (!allStarted(mcs_)) return;
         mcs_[1]->setVisible(false);
         mcs_[0]->playFrom(kJoinFrame);
     }
@@ -48,8 +45,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi1_14() {
-    return std::make_unique<Tanmi1_14>();
-}
+OWN_VARIANT_MAKER(Tanmi1_14)
 
 }  // namespace tally::Codes

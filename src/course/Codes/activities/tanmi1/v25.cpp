@@ -7,6 +7,7 @@
 // restart, or `mc` passing its last frame again without a new right check,
 // shows no cheer for an answer that nobody checked.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
 #include "Vemora/Games/TemplateKit.h"
 
@@ -19,7 +20,7 @@ public:
     ActivityKind adjust(ActivityKind kind) const override { return kind.with({StdButton::Check}); }
 
     void InitGame(Controller& c) override {
-        tiles_.Init("btn", "area", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {6, 5, 1, 3, 2}, &c, false);
+        tiles_.Init("btn", "area", countingUp(1, 10), {6, 5, 1, 3, 2}, &c, false);
         mc_ = Vemora::Games::namedChild<stage::Clip>(&c, "mc", "tanmi1 25");
     }
 
@@ -58,8 +59,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi1_25() {
-    return std::make_unique<Tanmi1_25>();
-}
+OWN_VARIANT_MAKER(Tanmi1_25)
 
 }  // namespace tally::Codes

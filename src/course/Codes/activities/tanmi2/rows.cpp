@@ -3,24 +3,11 @@
 // palette buttons `btn0..` that `btnMenu` opens; pressing one drags out a
 // copy (up to its limit), `btnRotate` turns the copy let go last. Nothing is
 // judged: no row has a check.
-#include "Codes/activities/Controller.h"
+#include "Codes/activities/KindTable.h"
 
 namespace tally::Codes {
 
-std::unique_ptr<Variant> makeTanmi2_11();
-std::unique_ptr<Variant> makeTanmi2_18();
-std::unique_ptr<Variant> makeTanmi2_20();
-std::unique_ptr<Variant> makeTanmi2_21();
-std::unique_ptr<Variant> makeTanmi2_24();
-
 namespace {
-
-// "from", "from + step", ... up to "to", as card texts.
-std::vector<std::string> counting(int from, int to, int step = 1) {
-    std::vector<std::string> out;
-    for (int n = from; n <= to; n += step) out.push_back(std::to_string(n));
-    return out;
-}
 
 template <class T>
 std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
@@ -50,7 +37,7 @@ CopyDrags cardsToTwentyWithSigns(const std::vector<int>& signLimits) {
     return {.limits = times(20, 1) + signLimits + times(2, 20),
             .scales = {4, 2},
             .rotateStep = 10,
-            .texts = counting(1, 20) + kSigns};
+            .texts = countingTexts(1, 20) + kSigns};
 }
 
 }  // namespace
@@ -64,7 +51,7 @@ KindVariants tanmi2Variants() {
                       {.limits = times(13, 5) + times(1, 10),
                        .scales = {4, 2},
                        .rotateStep = 90,
-                       .texts = counting(10, 100, 10) + kSigns}),
+                       .texts = countingTexts(10, 100, 10) + kSigns}),
                 bench("2", "five pictures, one copy each",
                       {.limits = times(5, 1), .scales = {2, 2}, .rotateStep = 90}),
                 bench("3", "four pictures, 20, 20, 6 and 6 copies",
@@ -73,7 +60,7 @@ KindVariants tanmi2Variants() {
                       {.limits = times(20, 1) + times(2, 20),
                        .scales = {4, 2},
                        .rotateStep = 10,
-                       .texts = counting(1, 20)}),
+                       .texts = countingTexts(1, 20)}),
                 bench("5", "cards 1 to 20, the three signs (three copies each) and two pictures",
                       cardsToTwentyWithSigns({3, 3, 3})),
                 bench("6", "eleven pictures with mixed limits",
@@ -87,7 +74,7 @@ KindVariants tanmi2Variants() {
                       {.limits = times(20, 1) + times(2, 3) + times(2, 20),
                        .scales = {5, 2},
                        .rotateStep = 10,
-                       .texts = counting(1, 20) + std::vector<std::string>{"+", "="}}),
+                       .texts = countingTexts(1, 20) + std::vector<std::string>{"+", "="}}),
                 bench("12", "counting sticks 0 to 9, a bundle of ten and two pictures, raised when pressed",
                       {.limits = times(1, 1) + times(9, 2) + std::vector<int>{1, 10, 10},
                        .scales = {3, 2.5},
@@ -106,18 +93,18 @@ KindVariants tanmi2Variants() {
                       {.limits = times(15, 1) + times(2, 20),
                        .scales = {4, 2},
                        .rotateStep = 90,
-                       .texts = counting(5, 50, 5) + counting(60, 100, 10)}),
+                       .texts = countingTexts(5, 50, 5) + countingTexts(60, 100, 10)}),
                 bench("19", "cards 1 to 10, \"+\" and \"=\", five copies each; two pictures",
                       {.limits = times(12, 5) + times(2, 20),
                        .scales = {4, 2},
                        .rotateStep = 10,
-                       .texts = counting(1, 10) + std::vector<std::string>{"+", "="}}),
+                       .texts = countingTexts(1, 10) + std::vector<std::string>{"+", "="}}),
                 bench("22",
                       "cards 1 to 10 and the three signs, two copies each; two pictures, ten copies each",
                       {.limits = times(13, 2) + times(2, 10),
                        .scales = {4, 2},
                        .rotateStep = 10,
-                       .texts = counting(1, 10) + kSigns}),
+                       .texts = countingTexts(1, 10) + kSigns}),
                 bench("23", "three pictures, one copy each", {.limits = times(3, 1), .scales = {3, 3}}),
                 {.number = "25",
                  .exercise = "a scrolling palette: cards 1 to 10 and 20 to 100, nine copies each, and eleven "
@@ -127,7 +114,7 @@ KindVariants tanmi2Variants() {
                                      .palette = Palette::Scrolling,
                                      .scales = {3, 2},
                                      .rotateStep = 10,
-                                     .texts = counting(1, 10) + counting(20, 100, 10),
+                                     .texts = countingTexts(1, 10) + countingTexts(20, 100, 10),
                                      .raise = true}},
                  .restartAfterSetUp = true},
                 bench("26", "time cards 1:00 to 12:00 and 一点 to 十二点, one copy each",
@@ -140,11 +127,8 @@ KindVariants tanmi2Variants() {
                       false),
                 bench("27", "six pictures, one copy each", {.limits = times(6, 1), .scales = {5, 3}}),
             },
-        .own = {{"11", makeTanmi2_11},
-                {"18", makeTanmi2_18},
-                {"20", makeTanmi2_20},
-                {"21", makeTanmi2_21},
-                {"24", makeTanmi2_24}},
+        .own = {OWN("11", Tanmi2_11), OWN("18", Tanmi2_18), OWN("20", Tanmi2_20), OWN("21", Tanmi2_21),
+                OWN("24", Tanmi2_24)},
     };
 }
 

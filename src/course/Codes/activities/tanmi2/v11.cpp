@@ -4,6 +4,7 @@
 // `btnC0..btnC5` inside it, free colouring). The tabs `btnA0` and `btnA1`
 // show the first page `mc0` or the grid.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_Free_Copy_Tanmi3.h"
 #include "Vemora/Games/Print_Color.h"
 #include "Vemora/Games/TemplateKit.h"
@@ -21,9 +22,7 @@ public:
     void InitGame(Controller& c) override {
         std::vector<int> limits(28, 2);
         std::fill(limits.begin(), limits.begin() + 8, 1);
-        std::vector<std::string> texts;
-        for (int n = 1; n <= 10; ++n) texts.push_back(std::to_string(n));
-        copies_.InitGame(28, "btn", limits, &c, {4, 2}, 15, texts, true);
+        copies_.InitGame(28, "btn", limits, &c, {4, 2}, 15, countingTexts(1, 10), true);
 
         pages_[0] = c.childPtr("mc0");
         pages_[1] = c.childPtr("mc1");
@@ -58,8 +57,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi2_11() {
-    return std::make_unique<Tanmi2_11>();
-}
+OWN_VARIANT_MAKER(Tanmi2_11)
 
 }  // namespace tally::Codes

@@ -32,8 +32,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi2_18() {
-    return std::make_unique<Tanmi2_18>();
-}
+OWN_VARIANT_MAKER(Tanmi2_18)
 
 }  // namespace tally::Codes

@@ -77,8 +77,7 @@ public:
             if (!card) continue;
             card->setScaleX(1);
             card->setScaleY(1);
-            stage::Point home = G::homeOf(*card);
-            card->setPosition(home.x, home.y);
+            G::sendHome(*card);
             card->setRotation(0);
         }
         showMenu(false);

@@ -2,6 +2,7 @@
 // and three pictures, beside a picture `mc` that the buttons `btnA0` and
 // `btnA1` switch to its frame 2 or 3; a restart shows frame 1 again.
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
@@ -15,14 +16,12 @@ public:
     void InitGame(Controller& c) override {
         std::vector<int> limits(10, 2);
         limits.insert(limits.end(), {50, 20, 20});
-        std::vector<std::string> texts;
-        for (int n = 1; n <= 10; ++n) texts.push_back(std::to_string(n));
         bench_ = startStep(CopyDrags{.buttonCount = 13,
                                      .limits = limits,
                                      .palette = Palette::Workbench,
                                      .scales = {3, 1.5},
                                      .rotateStep = 10,
-                                     .texts = texts});
+                                     .texts = countingTexts(1, 10)});
         bench_->setUp(c);
         mc_ = G::namedChild<stage::Clip>(&c, "mc", "tanmi2 24");
         life_.renew();
@@ -47,8 +46,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Variant> makeTanmi2_24() {
-    return std::make_unique<Tanmi2_24>();
-}
+OWN_VARIANT_MAKER(Tanmi2_24)
 
 }  // namespace tally::Codes
