@@ -7,6 +7,7 @@
 #include "builder/ModuleImports.h"
 #include "builder/ModuleSource.h"
 #include "builder/SoundMaker.h"
+#include "builder/SourceFiles.h"
 #include "module/ModuleWriter.h"
 
 namespace tally::build {
@@ -93,8 +94,8 @@ std::optional<module::ModuleData> compileModuleFile(const fs::path& source, Comp
                                                     Diagnostics& diag) {
     std::string text;
     const std::string shown = displayPath(source);
-    if (!readFileText(source, text)) {
-        diag.error(shown, 0, "cannot read the module source");
+    if (std::string problem = readCapped(source, kSourceCap, text); !problem.empty()) {
+        diag.error(shown, 0, "the module source " + problem);
         return std::nullopt;
     }
     const int before = diag.errorCount();
@@ -144,7 +145,10 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) files.push_back(it->path());
+        // A source of a known kind that is no regular file (a folder, a
+        // pipe, a link to a device) is reported, never opened.
+        const std::string ext = it->path().extension().string();
+        if (it->is_regular_file(ec) || ext == kSourceSuffix) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
 
@@ -159,9 +163,9 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             stampFile += ".stamp";
 
             std::string text;
-            if (!readFileText(file, text)) {
+            if (std::string problem = readCapped(file, kSourceCap, text); !problem.empty()) {
                 ++summary.modules;
-                diag.error(shown, 0, "cannot read the module source");
+                diag.error(shown, 0, "the module source " + problem);
                 continue;
             }
             const int before = diag.errorCount();

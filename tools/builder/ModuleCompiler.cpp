@@ -5,6 +5,7 @@
 #include <set>
 
 #include "builder/PngImage.h"
+#include "builder/SourceFiles.h"
 #include "builder/SourceLexer.h"
 #include "builder/SvgImport.h"
 #include "module/ModuleValidate.h"
@@ -16,6 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using module::PlacementDef;
 using Kind = PlacementDef::Kind;
+
+// The course's biggest module has a few thousand placements.
+constexpr std::size_t kMaxPlacements = 2'000'000;
 
 struct FrameRange {
     int first = 1;
@@ -133,6 +137,7 @@ private:
     std::map<std::string, std::uint32_t> artIds_, imageIds_, textIds_, soundIds_, symbolIds_;
     std::set<std::pair<Kind, std::uint32_t>> placed_;
     std::set<std::uint32_t> played_;
+    std::size_t expanded_ = 0;  // placements written so far
 };
 
 bool Compiler::declare(std::map<std::string, std::uint32_t>& names, const std::string& name,
@@ -144,11 +149,12 @@ bool Compiler::declare(std::map<std::string, std::uint32_t>& names, const std::s
 
 void Compiler::arts() {
     for (const auto& a : src_.arts) {
-        if (!fs::is_regular_file(a.file)) {
-            error(a.fileIndex, a.line, "art file " + displayPath(a.file) + " not found");
+        std::string text;
+        if (std::string problem = readCapped(a.file, kArtCap, text); !problem.empty()) {
+            error(a.fileIndex, a.line, "art file " + displayPath(a.file) + " " + problem);
             continue;
         }
-        auto art = importSvgFile(a.file, diag_);
+        auto art = parseSvg(text, displayPath(a.file), diag_);
         if (!art) continue;
         if (a.origin == ArtSource::Origin::Center) {
             if (art->width <= 0 || art->height <= 0) {
@@ -159,6 +165,11 @@ void Compiler::arts() {
             transformPaths(art->paths, stage::Matrix::translation(-art->width / 2, -art->height / 2));
         } else if (a.origin == ArtSource::Origin::Point) {
             transformPaths(art->paths, stage::Matrix::translation(-a.originX, -a.originY));
+        }
+        if (!pathsFinite(art->paths)) {
+            error(a.fileIndex, a.line,
+                  "art " + displayPath(a.file) + " moved by its origin has numbers out of range");
+            continue;
         }
         if (art->paths.empty()) warning(a.fileIndex, a.line, "art " + displayPath(a.file) + " draws nothing");
         const auto index = static_cast<std::uint32_t>(data_.shapes.size());
@@ -193,8 +204,6 @@ void Compiler::sounds() {
         std::optional<MadeSound> made;
         if (s.kind == SoundSource::Kind::Speak) {
             made = ctx_.sounds.narration(Narration{s.text}, src_.fileOf(s.fileIndex), s.line, diag_);
-        } else if (!fs::is_regular_file(s.file)) {
-            error(s.fileIndex, s.line, "sound file " + displayPath(s.file) + " not found");
         } else {
             made = ctx_.sounds.fromFile(s.file, src_.fileOf(s.fileIndex), s.line, diag_);
         }
@@ -222,14 +231,20 @@ void Compiler::symbols() {
 
 void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     // The frame count: as given, else the last frame that any line names.
+    // Numbers past the frame limit do not count: the line that names one is
+    // reported below as outside the symbol, and no timeline of a billion
+    // frames is ever made.
     int count = 1;
+    auto counted = [&](int frame) {
+        if (frame <= kMaxSymbolFrames) count = std::max(count, frame);
+    };
     auto numbersIn = [&](const std::string& frameText) {
         size_t dash = frameText.find('-');
         for (auto part : {frameText.substr(0, dash),
                           dash == std::string::npos ? std::string() : frameText.substr(dash + 1)})
-            if (auto v = parseInteger(part)) count = std::max(count, *v);
+            if (auto v = parseInteger(part)) counted(*v);
     };
-    for (const auto& l : s.labels) count = std::max(count, l.frame);
+    for (const auto& l : s.labels) counted(l.frame);
     for (const auto& p : s.places) numbersIn(p.frames);
     for (const auto& k : s.keys) numbersIn(k.frame);
     for (const auto& p : s.plays) numbersIn(p.frame);
@@ -354,6 +369,15 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     }
 
     for (auto& inst : instances) {
+        // Each instance is written out once per frame; a module bigger than
+        // any the course has is refused before it is expanded.
+        expanded_ += static_cast<std::size_t>(inst.range.last - inst.range.first + 1);
+        if (expanded_ > kMaxPlacements) {
+            error(s.fileIndex, inst.place->line,
+                  "the module expands to more than " + std::to_string(kMaxPlacements) +
+                      " placements (one per instance and frame)");
+            return;
+        }
         // Keyframe states: the place line at the first frame, then each key.
         std::stable_sort(inst.keys.begin(), inst.keys.end(),
                          [](auto& a, auto& b) { return a.first < b.first; });

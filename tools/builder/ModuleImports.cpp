@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "builder/SoundMaker.h"
+#include "builder/SourceFiles.h"
 
 namespace tally::build {
 
@@ -71,7 +71,8 @@ void Linker::reach(const ModuleSource& from, std::vector<fs::path>& path) {
             case Library::State::Ok:
                 break;
             case Library::State::Unreadable:
-                diag_.error(from.displayName, im.line, "cannot read the library " + shown);
+                diag_.error(from.displayName, im.line,
+                            "cannot read the library " + shown + ": it " + lib.problem);
                 result_.ok = false;
                 continue;
             case Library::State::Broken:
@@ -197,7 +198,8 @@ const Library& LibraryCache::load(const fs::path& file, Diagnostics& diag) {
     slot = std::make_unique<Library>();
     Library& lib = *slot;
     lib.file = file.lexically_normal();
-    if (!readFileText(lib.file, lib.text)) {
+    lib.problem = readCapped(lib.file, kSourceCap, lib.text);
+    if (!lib.problem.empty()) {
         lib.state = Library::State::Unreadable;
         return lib;
     }

@@ -22,6 +22,7 @@ struct Library {
     State state = State::Ok;
     std::filesystem::path file;  // as the import resolved it, normalised
     std::string text;            // the source text (the builder's stamps hash it)
+    std::string problem;         // why an unreadable library could not be read
     ModuleSource source;
 };
 

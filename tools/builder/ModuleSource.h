@@ -13,6 +13,9 @@
 
 namespace tally::build {
 
+// The most frames one symbol may have (a minute at 24 fps is 1,440).
+inline constexpr int kMaxSymbolFrames = 100000;
+
 // Instance properties a place or key line sets; unset ones carry over.
 struct TransformSpec {
     std::optional<double> x, y, scaleX, scaleY, rotation, alpha;

@@ -208,7 +208,7 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         s.line = n;
         s.name = line.words[1];
         if (auto c = r.text("class")) s.className = *c;
-        s.frames = r.integer("frames", 1, 100000);
+        s.frames = r.integer("frames", 1, kMaxSymbolFrames);
         out_.symbols.push_back(std::move(s));
         open_ = out_.symbols.size() - 1;
     } else if (kw == "end") {
