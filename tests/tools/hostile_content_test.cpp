@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "BuildFixture.h"
 #include "builder/ContentBuilder.h"
 
@@ -47,8 +49,7 @@ TEST(HostileContent, EachFaultIsAMessageAndTheRestStillBuilds) {
              "place u text=t\nkey u 1000000000 x=5\nlabel far 2000000000\nend\n");
 
     // Files that are no regular files, or too big to be art.
-    fs::create_symlink("/dev/zero", fx.source() / "zero.svg");
-    fx.write("zero.tsrc", moduleWithArt("zero.svg"));
+    fx.write("zero.tsrc", moduleWithArt("/dev/zero"));
     ASSERT_EQ(::mkfifo((fx.source() / "pipe.png").c_str(), 0600), 0);
     ASSERT_EQ(::mkfifo((fx.source() / "pipe.mp3").c_str(), 0600), 0);
     fx.write("pipe.tsrc",
@@ -65,7 +66,9 @@ TEST(HostileContent, EachFaultIsAMessageAndTheRestStillBuilds) {
     fx.write("utf8.tsrc", "root Main\ntext t \"\xFF\xFE\"\nsymbol Main\nend\n");
 
     Diagnostics diag;
-    const BuildSummary s = buildContent(fx.options(), diag);
+    BuildOptions options = fx.options();
+    options.extraRoots = {"/dev"};
+    const BuildSummary s = buildContent(options, diag);
     const std::string all = messages(diag);
     const char* expected[] = {
         "deep.svg:2: error: elements nested more than 256 levels deep",
@@ -75,7 +78,7 @@ TEST(HostileContent, EachFaultIsAMessageAndTheRestStillBuilds) {
         "frames.tsrc:6: error: frame 1000000000 is outside 1 .. 1",
         "frames.tsrc:7: error: label 'far' is on frame 2000000000 of a symbol with 1 frames",
         "zero.tsrc:2: error: art file ",
-        "zero.svg is not a regular file (a folder, device or pipe)",
+        "/dev/zero is not a regular file (a folder, device or pipe)",
         "pipe.tsrc:2: error: image ",
         "pipe.png: is not a regular file",
         "pipe.tsrc:3: error: the sound file ",
@@ -94,6 +97,64 @@ TEST(HostileContent, EachFaultIsAMessageAndTheRestStillBuilds) {
     EXPECT_TRUE(fs::exists(fx.output() / "ok.tmod")) << all;
     EXPECT_EQ(s.modulesBuilt, 1);
     EXPECT_GE(s.errors, 15);
+}
+
+// Sources name files inside the content folder, or inside a root the
+// builder is given; a file outside is refused before it is opened.
+TEST(HostileContent, PathsStayInsideTheContentFolder) {
+    BuildFixture fx("paths");
+    const fs::path outside = fx.root() / "outside";
+    fs::create_directories(outside);
+    const std::string secret = "SECRET words of a file outside\n";
+    for (const char* name : {"lib.tsrc", "a.svg", "a.png", "a.mp3"})
+        std::ofstream(outside / name) << (std::string(name) == "lib.tsrc" ? "library\n# " : "") << secret;
+    fs::create_symlink(outside / "a.svg", fx.source() / "link.svg");
+    fx.write("sub/ok.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>");
+
+    struct Case {
+        const char* file;
+        const char* line;  // the line that names a file
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"climb.tsrc", "import ../outside/lib.tsrc",
+         "climb.tsrc:1: error: '../outside/lib.tsrc' lies outside the content folder (it climbs out with "
+         "..)"},
+        {"abs.tsrc", "art a ABS/a.svg",
+         "abs.tsrc:1: error: 'ABS/a.svg' lies outside the content folder (an absolute path)"},
+        {"link.tsrc", "art a link.svg",
+         "link.tsrc:1: error: 'link.svg' lies outside the content folder (a link that leads out of it)"},
+        {"image.tsrc", "image i ../../outside/a.png",
+         "image.tsrc:1: error: '../../outside/a.png' lies outside"},
+        {"sound.tsrc", "sound s mp3=../outside/a.mp3",
+         "sound.tsrc:1: error: '../outside/a.mp3' lies outside"},
+        {"deep/say.tsrc", "sound s say=../../outside/a.mp3",
+         "say.tsrc:1: error: '../../outside/a.mp3' lies outside"},
+    };
+    auto withAbs = [&](std::string line) {
+        if (auto at = line.find("ABS"); at != std::string::npos) line.replace(at, 3, outside.string());
+        return line;
+    };
+    for (const auto& c : cases) fx.write(c.file, withAbs(c.line) + "\nroot Main\nsymbol Main\nend\n");
+    fx.write("inside.tsrc", "art a sub/../sub/ok.svg\nroot Main\nsymbol Main\nplace art=a\nend\n");
+
+    Diagnostics diag;
+    buildContent(fx.options(), diag);
+    std::string all = messages(diag);
+    for (const auto& c : cases)
+        EXPECT_NE(all.find(withAbs(c.expected)), std::string::npos) << c.file << "\n" << all;
+    EXPECT_EQ(all.find("SECRET"), std::string::npos) << all;
+    EXPECT_TRUE(fs::exists(fx.output() / "inside.tmod")) << all;
+
+    // A further root lets the sources name files there.
+    BuildOptions options = fx.options();
+    options.extraRoots = {outside};
+    Diagnostics allowed;
+    buildContent(options, allowed);
+    EXPECT_FALSE(allowed.contains("climb.tsrc:1: error")) << messages(allowed);
+    EXPECT_FALSE(allowed.contains("abs.tsrc:1: error: 'ABS")) << messages(allowed);
+    EXPECT_TRUE(fs::exists(fx.output() / "climb.tmod")) << messages(allowed);
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
     module::ClassRegistry fallback;
     const module::ClassRegistry& classes = options.classes ? *options.classes : fallback;
     CompileContext context{classes, required, sounds};
-    LibraryCache libraries;
+    const SourceRoots roots{options.sourceDir, options.extraRoots};
+    LibraryCache libraries(&roots);
     std::string tableText;
     readFileText(options.requiredTable, tableText);
 
@@ -169,7 +170,7 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
                 continue;
             }
             const int before = diag.errorCount();
-            ModuleSource parsed = parseModuleSource(text, file, shown, diag);
+            ModuleSource parsed = parseModuleSource(text, file, shown, diag, &roots);
             // A library is checked whole but written nowhere: the modules
             // that import it carry what they use of it.
             ++(parsed.isLibrary ? summary.libraries : summary.modules);

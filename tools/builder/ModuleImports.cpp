@@ -204,7 +204,7 @@ const Library& LibraryCache::load(const fs::path& file, Diagnostics& diag) {
         return lib;
     }
     const int before = diag.errorCount();
-    lib.source = parseModuleSource(lib.text, lib.file, displayPath(lib.file), diag);
+    lib.source = parseModuleSource(lib.text, lib.file, displayPath(lib.file), diag, roots_);
     if (diag.errorCount() > before)
         lib.state = Library::State::Broken;
     else if (!lib.source.isLibrary)

@@ -30,9 +30,12 @@ struct Library {
 // fault in a library is reported once however many modules import it.
 class LibraryCache {
 public:
+    // Without `roots` a library may name any file (see SourceRoots).
+    explicit LibraryCache(const SourceRoots* roots = nullptr) : roots_(roots) {}
     const Library& load(const std::filesystem::path& file, Diagnostics& diag);
 
 private:
+    const SourceRoots* roots_;
     std::map<std::filesystem::path, std::unique_ptr<Library>> libraries_;
 };
 

@@ -138,9 +138,22 @@ struct ModuleSource {
     const std::string& fileOf(FileIndex index) const;
 };
 
+// Where the files that sources name may lie: below the content root, by a
+// relative path, or below one of the further roots the builder is given
+// (`tally-build --root DIR`), by any path. Everything else, absolute paths
+// and paths that climb out with `..`, is refused before it is opened.
+struct SourceRoots {
+    std::filesystem::path content;
+    std::vector<std::filesystem::path> extra;
+    // `written` is the path as the source gives it, `resolved` the file it
+    // names. "" when it may be named, else why not ("an absolute path").
+    std::string refusal(const std::filesystem::path& written, const std::filesystem::path& resolved) const;
+};
+
 // Faults are reported against `displayName`; parsing goes on after each so
-// that one run shows them all.
+// that one run shows them all. Without `roots` a source may name any file.
 ModuleSource parseModuleSource(std::string_view text, const std::filesystem::path& file,
-                               const std::string& displayName, Diagnostics& diag);
+                               const std::string& displayName, Diagnostics& diag,
+                               const SourceRoots* roots = nullptr);
 
 }  // namespace tally::build
