@@ -102,7 +102,9 @@ std::optional<module::ModuleData> compileModuleFile(const fs::path& source, Comp
     ModuleSource parsed = parseModuleSource(text, source, shown, diag);
     if (diag.errorCount() > before) return std::nullopt;
     LibraryCache libraries;
-    if (!linkImports(parsed, libraries, diag).ok) return std::nullopt;
+    const LinkResult linked = parsed.isLibrary ? linkLibraryForCheck(parsed, libraries, diag)
+                                               : linkImports(parsed, libraries, diag);
+    if (!linked.ok) return std::nullopt;
     return compileModule(parsed, context, diag);
 }
 
@@ -163,25 +165,27 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             fs::path stampFile = cache / "modules" / rel;
             stampFile += ".stamp";
 
-            std::string text;
-            if (std::string problem = readCapped(file, kSourceCap, text); !problem.empty()) {
+            // Read and parsed once, through the cache that imports use too.
+            const Library& entry = libraries.load(file, diag);
+            if (entry.state == Library::State::Unreadable) {
                 ++summary.modules;
-                diag.error(shown, 0, "the module source " + problem);
+                diag.error(shown, 0, "the module source " + entry.problem);
                 continue;
             }
-            const int before = diag.errorCount();
-            ModuleSource parsed = parseModuleSource(text, file, shown, diag, &roots);
-            // A library is checked whole but written nowhere: the modules
-            // that import it carry what they use of it.
-            ++(parsed.isLibrary ? summary.libraries : summary.modules);
-            if (diag.errorCount() > before) continue;
+            // A library is checked but written nowhere: the modules that
+            // import it carry what they use of it.
+            ++(entry.source.isLibrary ? summary.libraries : summary.modules);
+            if (entry.state == Library::State::Broken) continue;
+            ModuleSource parsed = entry.source;  // linking adds to it
             checkAgainstCourseMap(courseMap, rel, parsed, shown, diag);
-            const LinkResult linked = linkImports(parsed, libraries, diag);
+            const LinkResult linked = parsed.isLibrary ? linkLibraryForCheck(parsed, libraries, diag)
+                                                       : linkImports(parsed, libraries, diag);
             if (!linked.ok) continue;
-            std::string stampText =
-                "module 2\n" + builderIdentity() + "\n" + classesText(classes) + tableText + "\n" + text;
-            for (const Library* lib : linked.libraries)
-                stampText += "\nimport " + lib->file.string() + "\n" + lib->text;
+            std::string stampText = "module 3\n" + builderIdentity() + "\n" + classesText(classes) +
+                                    tableText + "\n" + entry.text;
+            // Each import by the hash of its text and everything below it.
+            for (const Library* lib : linked.self->imports)
+                stampText += "\nimport " + lib->file.string() + " " + lib->deepHash;
             for (const auto& input : parsed.inputs()) {
                 std::string bytes;
                 stampText +=

@@ -87,7 +87,8 @@ const char* kindWord(Kind k) {
 
 // Whether `path` ("a/b") names children on the first frames of the symbols
 // along it, starting at symbol `from`.
-bool hasChildPath(const module::ModuleData& data, std::uint32_t from, const std::string& path) {
+bool hasChildPath(const module::ModuleData& data, std::uint32_t from, const std::string& path,
+                  std::optional<std::uint32_t> stub) {
     const module::SymbolDef* at = &data.symbols[from];
     size_t start = 0;
     while (true) {
@@ -100,6 +101,8 @@ bool hasChildPath(const module::ModuleData& data, std::uint32_t from, const std:
         if (!child) return false;
         if (slash == std::string::npos) return true;
         if (child->kind != Kind::Symbol) return false;
+        // What a stand-in holds is checked where it is declared.
+        if (stub && child->ref == *stub) return true;
         at = &data.symbols[child->ref];
         start = slash + 1;
     }
@@ -126,6 +129,8 @@ private:
     void sounds();
     void symbols();
     void symbol(const SymbolSource& s, module::SymbolDef& out);
+    void prepareStubs();
+    std::optional<std::uint32_t> stubFor(Kind kind) const;
     void checkClasses();
     void checkRequiredChildren();
     void reportUnused();
@@ -138,7 +143,38 @@ private:
     std::set<std::pair<Kind, std::uint32_t>> placed_;
     std::set<std::uint32_t> played_;
     std::size_t expanded_ = 0;  // placements written so far
+    // The empty declarations that boundary symbols' instances of further
+    // declarations stand on (SymbolSource::boundary).
+    std::optional<std::uint32_t> stubSymbol_, stubArt_, stubText_;
 };
+
+void Compiler::prepareStubs() {
+    if (std::none_of(src_.symbols.begin(), src_.symbols.end(), [](auto& s) { return s.boundary; })) return;
+    stubArt_ = static_cast<std::uint32_t>(data_.shapes.size());
+    data_.shapes.push_back(std::make_shared<const stage::VectorShape>(std::vector<stage::VectorPath>{}));
+    stubText_ = static_cast<std::uint32_t>(data_.texts.size());
+    data_.texts.push_back({});
+    stubSymbol_ = static_cast<std::uint32_t>(data_.symbols.size());
+    module::SymbolDef stub;
+    stub.name = "(imported)";
+    stub.className = "Clip";
+    stub.frames.resize(1);
+    data_.symbols.push_back(std::move(stub));
+}
+
+std::optional<std::uint32_t> Compiler::stubFor(Kind kind) const {
+    switch (kind) {
+        case Kind::Symbol:
+            return stubSymbol_;
+        case Kind::Shape:
+            return stubArt_;
+        case Kind::Text:
+            return stubText_;
+        case Kind::Image:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 bool Compiler::declare(std::map<std::string, std::uint32_t>& names, const std::string& name,
                        std::uint32_t index, FileIndex file, int line, const char* what) {
@@ -219,6 +255,7 @@ void Compiler::symbols() {
         declare(symbolIds_, s.name, static_cast<std::uint32_t>(symbolIds_.size()), s.fileIndex, s.line,
                 "symbol");
     data_.symbols.resize(symbolIds_.size());
+    prepareStubs();
     std::set<std::string> done;
     for (const auto& s : src_.symbols) {
         if (!done.insert(s.name).second) continue;  // a duplicate, reported above
@@ -333,13 +370,19 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
                 break;
         }
         auto it = ids->find(p.ref);
-        if (it == ids->end()) {
-            error(s.fileIndex, p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
+        std::uint32_t ref = 0;
+        if (it != ids->end()) {
+            ref = it->second;
+        } else if (auto stub = s.boundary ? stubFor(p.kind) : std::nullopt) {
+            ref = *stub;
+        } else {
+            if (!s.boundary)
+                error(s.fileIndex, p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
             continue;
         }
         if (!range) continue;
-        placed_.insert({p.kind, it->second});
-        Instance inst{&p, *range, it->second, 0, {}};
+        placed_.insert({p.kind, ref});
+        Instance inst{&p, *range, ref, 0, {}};
         // The same instance name placing the same thing on the next frame
         // continues that instance.
         for (const auto& prev : instances)
@@ -421,7 +464,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         auto it = soundIds_.find(play.sound);
         auto f = frameOf(play.frame, false, play.line);
         if (it == soundIds_.end()) {
-            error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
+            if (!s.boundary) error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
             continue;
         }
         played_.insert(it->second);
@@ -437,7 +480,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
 
 void Compiler::checkClasses() {
     for (const auto& s : src_.symbols)
-        if (!ctx_.classes.knows(s.className))
+        if (!s.boundary && !ctx_.classes.knows(s.className))
             error(s.fileIndex, s.line, "unknown class '" + s.className + "' of symbol '" + s.name + "'");
     if (src_.root.empty()) return;
     const SymbolSource* root = nullptr;
@@ -460,17 +503,17 @@ void Compiler::checkClasses() {
 void Compiler::checkRequiredChildren() {
     for (const auto& s : src_.symbols) {
         auto idIt = symbolIds_.find(s.name);
-        if (idIt == symbolIds_.end()) continue;
+        if (s.boundary || idIt == symbolIds_.end()) continue;
         const std::string variant = s.name == src_.root ? src_.variant : "";
         if (!variant.empty())
             for (const auto& path : ctx_.classes.requiredChildren(s.className, variant))
-                if (!hasChildPath(data_, idIt->second, path))
+                if (!hasChildPath(data_, idIt->second, path, stubSymbol_))
                     error(s.fileIndex, s.line,
                           "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +
                               "' on its first frame (variant " + variant + " looks it up)");
         for (const RequiredRow* row : ctx_.required.rowsFor(s.className, variant)) {
             for (const auto& path : row->children) {
-                const bool found = hasChildPath(data_, idIt->second, path);
+                const bool found = hasChildPath(data_, idIt->second, path, stubSymbol_);
                 if (!found)
                     error(s.fileIndex, s.line,
                           "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +

@@ -72,6 +72,10 @@ struct SymbolSource {
     std::vector<KeySource> keys;
     std::vector<PlaySource> plays;
     std::vector<StopSource> stops;
+    // A copy taken into the check of a library that imports it: what it
+    // names in turn is not taken along (its own library checks that), so
+    // its instances of further declarations stand in as empty ones.
+    bool boundary = false;
 };
 
 struct ArtSource {

@@ -46,7 +46,7 @@ std::string readCapped(const std::filesystem::path& file, const FileCap& cap, st
     out.clear();
     // O_NONBLOCK: opening a pipe with no writer must not hang the build.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "not found" : "cannot be read";
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "does not exist" : "cannot be read";
     struct stat st {};
     std::string problem;
     if (::fstat(fd, &st) != 0) {

@@ -27,7 +27,7 @@ inline constexpr FileCap kScriptCap{1 * kMiB, "a sound script"};
 inline constexpr FileCap kAnyFileCap{256 * kMiB, "a file"};
 
 // Reads the whole of `file` into `out`. Returns "" or why it cannot:
-// "not found", "is not a regular file (a folder, device or pipe)",
+// "does not exist", "is not a regular file (a folder, device or pipe)",
 // "is 40 MB, more than the 16 MB an SVG art file may have", "cannot be read".
 std::string readCapped(const std::filesystem::path& file, const FileCap& cap, std::string& out);
 
