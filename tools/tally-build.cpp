@@ -16,10 +16,12 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: tally-build [--required TABLE.tsv] [--sound-cache DIR] SOURCE_DIR OUTPUT_DIR\n"
+    std::cerr << "usage: tally-build [--required TABLE.tsv] [--sound-cache DIR] [--root DIR]... SOURCE_DIR "
+                 "OUTPUT_DIR\n"
                  "  compiles every module source (.tsrc) and sound source (Sounds/*.say, *.sfx)\n"
                  "  under SOURCE_DIR into OUTPUT_DIR, keeping the folder layout;\n"
-                 "  --sound-cache keeps the made sounds in DIR (default OUTPUT_DIR/.tally-cache/sounds)\n";
+                 "  --sound-cache keeps the made sounds in DIR (default OUTPUT_DIR/.tally-cache/sounds);\n"
+                 "  --root lets sources name files below DIR too (else only below SOURCE_DIR)\n";
     return 2;
 }
 
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
             options.requiredTable = argv[++i];
         else if (arg == "--sound-cache" && i + 1 < argc)
             options.soundCache = argv[++i];
+        else if (arg == "--root" && i + 1 < argc)
+            options.extraRoots.emplace_back(argv[++i]);
         else if (arg == "-h" || arg == "--help")
             return usage();
         else if (!arg.empty() && arg[0] == '-') {

@@ -94,7 +94,7 @@ void HeadlessHost::setFullScreen(bool on) {
 int HeadlessHost::runScript(std::istream& script) {
     ScriptContext context{*stage_, out_,
                           [this](const std::string& file) { return writeScreenshot(*stage_, file); },
-                          [this] { return quitRequested_; }};
+                          [this] { return quitRequested_; }, [this] { loader_->unload(); }};
     return host::runScript(script, context);
 }
 

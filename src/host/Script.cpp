@@ -92,6 +92,9 @@ public:
             cmd_.kind = K::Screenshot;
             if (!exactly(1, "screenshot needs FILE")) return fail();
             cmd_.text = std::string(words_[1].text);
+        } else if (name == "unload") {
+            cmd_.kind = K::Unload;
+            if (!atMost(0)) return fail();
         } else if (name == "echo") {
             cmd_.kind = K::Echo;
             if (words_.size() > 1) {

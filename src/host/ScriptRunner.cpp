@@ -65,6 +65,9 @@ std::string runCommand(const Command& cmd, const ScriptContext& ctx) {
         case K::Echo:
             ctx.out(cmd.text.empty() ? std::string("echo") : "echo " + cmd.text);
             break;
+        case K::Unload:
+            if (ctx.unload) ctx.unload();
+            break;
     }
     return "";
 }

@@ -20,6 +20,8 @@ struct ScriptContext {
     std::function<std::string(const std::string& file)> screenshot;
     // True once the program asked to quit: the run ends after the command.
     std::function<bool()> quitRequested;
+    // Unloads the started module, as leaving it would (none: nothing to unload).
+    std::function<void()> unload;
 };
 
 // Runs the script to its end, a quit request or the first error. An error

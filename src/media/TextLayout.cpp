@@ -1,5 +1,6 @@
 #include "media/TextLayout.h"
 
+#include <iostream>
 #include <string>
 
 namespace tally::media {
@@ -117,7 +118,33 @@ stage::Rect PangoTextMeasurer::measure(const std::string& text, const stage::Tex
     return inkRect(layoutText(text, style, 0).get());
 }
 
+bool fontInstalled(const std::string& family) {
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i)
+        found = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), family.c_str()) == 0;
+    g_free(families);
+    return found;
+}
+
+bool reportMissingCourseFont(std::ostream& err) {
+    static const bool missing = [&err] {
+        const std::string family = stage::TextStyle{}.font;
+        if (fontInstalled(family)) return false;
+        // Pango would draw every Chinese caption with whatever font it finds,
+        // most often as empty boxes.
+        err << "tally: the course's font \"" << family
+            << "\" is not installed, so captions may show as boxes; install the package fonts-noto-cjk"
+            << std::endl;
+        return true;
+    }();
+    return missing;
+}
+
 void installTextMeasurer() {
+    reportMissingCourseFont(std::cerr);
     stage::setTextMeasurer(std::make_shared<PangoTextMeasurer>());
 }
 

@@ -5,6 +5,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,16 @@ public:
     stage::Rect measure(const std::string& text, const stage::TextStyle& style) const override;
 };
 
-// Installs a PangoTextMeasurer as the stage's text measurer. Hosts call it
-// once at start, before content is loaded.
+// Whether a font family of that name (any case) is installed.
+bool fontInstalled(const std::string& family);
+// Looks for the course's font (the default text style's) the first time it
+// is called, and when it is missing says so on `err`, naming the package
+// to install. Later calls only answer whether it was missing.
+bool reportMissingCourseFont(std::ostream& err);
+
+// Installs a PangoTextMeasurer as the stage's text measurer, after checking
+// for the course's font (reportMissingCourseFont on standard error). Hosts
+// call it once at start, before content is loaded.
 void installTextMeasurer();
 
 }  // namespace tally::media

@@ -100,11 +100,11 @@ TEST_F(HeadlessHostTest, RunsTheModuleOnTheVirtualClock) {
 
 TEST_F(HeadlessHostTest, UnloadingStopsTheModulesSounds) {
     HeadlessHost host(options("mods/m.tmod"), sink());
-    std::istringstream script("tick 2\n");
-    host.runScript(script);
-    ASSERT_EQ(output(), "sound play mods/m.tmod#jingle\n");
-    host.loader().unload();
-    EXPECT_EQ(output(), "sound play mods/m.tmod#jingle\nsound stop mods/m.tmod#jingle\n");
+    // The script's unload, as leaving the module would; the jingle's end
+    // never comes, and the stage is empty.
+    std::istringstream script("tick 2\nunload\nwait 2000\ntree\n");
+    EXPECT_EQ(host.runScript(script), 0);
+    EXPECT_EQ(output(), "sound play mods/m.tmod#jingle\nsound stop mods/m.tmod#jingle\ntree\n");
 }
 
 TEST_F(HeadlessHostTest, AMissingModuleLogsOneLineAndRunsEmpty) {

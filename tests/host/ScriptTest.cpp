@@ -61,6 +61,7 @@ TEST(ScriptParse, Errors) {
         {"up now", "up takes nothing, not 'now'"},
         {"tree a", "tree takes nothing or @PATH"},
         {"screenshot", "screenshot needs FILE"},
+        {"unload now", "unload takes nothing, not 'now'"},
     };
     for (const auto& c : cases) {
         auto p = parseLine(c.line, 7);
@@ -90,7 +91,7 @@ struct ScriptRun : ::testing::Test {
                               shots.push_back(file);
                               return "";
                           },
-                          [this] { return quit; }};
+                          [this] { return quit; }, nullptr};
         return runScript(in, ctx);
     }
     std::string output() const {

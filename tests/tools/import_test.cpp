@@ -203,5 +203,45 @@ TEST_F(ImportTest, AChangedLibraryRebuildsTheModulesThatImportIt) {
     EXPECT_EQ(text.summary.modulesUpToDate, 1);
 }
 
+// A long chain, each library importing the next and placing its symbol:
+// every library is checked once, with what it uses of the next, and a fault
+// at the far end is reported once, where it is.
+TEST_F(ImportTest, ALongChainIsCheckedLinkByLink) {
+    constexpr int kLength = 300;
+    auto writeChain = [&](bool faultAtTheEnd) {
+        for (int i = 0; i < kLength; ++i) {
+            std::string lib = "library\n";
+            if (i + 1 < kLength) lib += "import c" + std::to_string(i + 1) + ".tsrc\n";
+            lib += "symbol S" + std::to_string(i) + " class=Codes.Example\n  place btnGo symbol=";
+            // Each symbol's required children lie in the next library's symbol.
+            lib += i + 1 < kLength ? "S" + std::to_string(i + 1) : "Card";
+            lib += "\n  place mcStar symbol=Card\n  place txt text=label\nend\n";
+            if (i + 1 == kLength) lib = "import ../art/lib.tsrc\n" + lib + (faultAtTheEnd ? "bogus line\n" : "");
+            fx.write("chain/c" + std::to_string(i) + ".tsrc", lib);
+        }
+    };
+    writeChain(false);
+    fx.write("chain/m.tsrc", "root Main\nimport c0.tsrc\nsymbol Main\n  place symbol=S0\nend\n");
+    Built b = build();
+    ASSERT_EQ(b.summary.errors, 0) << messages(b.diag);
+    EXPECT_EQ(b.summary.libraries, kLength + 1);
+    auto read = module::readModuleFile(fx.output() / "chain" / "m.tmod");
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.data->symbols.size(), size_t(kLength) + 3);  // Main, the chain, Card, Frame
+
+    writeChain(true);
+    Built broken = build();
+    const std::string all = messages(broken.diag);
+    const std::string fault = "c" + std::to_string(kLength - 1) + ".tsrc:";
+    size_t count = 0;
+    for (const auto& d : broken.diag.all())
+        count += d.text().find("unknown statement 'bogus'") != std::string::npos;
+    EXPECT_EQ(count, 1u) << all;
+    EXPECT_NE(all.find(fault), std::string::npos) << all;
+    EXPECT_TRUE(broken.diag.contains("c" + std::to_string(kLength - 2) + ".tsrc:2: error: the library "))
+        << all;
+    EXPECT_EQ(broken.diag.all().size(), 2u) << all;
+}
+
 }  // namespace
 }  // namespace tally::build

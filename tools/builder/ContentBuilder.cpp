@@ -7,6 +7,7 @@
 #include "builder/ModuleImports.h"
 #include "builder/ModuleSource.h"
 #include "builder/SoundMaker.h"
+#include "builder/SourceFiles.h"
 #include "module/ModuleWriter.h"
 
 namespace tally::build {
@@ -93,15 +94,17 @@ std::optional<module::ModuleData> compileModuleFile(const fs::path& source, Comp
                                                     Diagnostics& diag) {
     std::string text;
     const std::string shown = displayPath(source);
-    if (!readFileText(source, text)) {
-        diag.error(shown, 0, "cannot read the module source");
+    if (std::string problem = readCapped(source, kSourceCap, text); !problem.empty()) {
+        diag.error(shown, 0, "the module source " + problem);
         return std::nullopt;
     }
     const int before = diag.errorCount();
     ModuleSource parsed = parseModuleSource(text, source, shown, diag);
     if (diag.errorCount() > before) return std::nullopt;
     LibraryCache libraries;
-    if (!linkImports(parsed, libraries, diag).ok) return std::nullopt;
+    const LinkResult linked = parsed.isLibrary ? linkLibraryForCheck(parsed, libraries, diag)
+                                               : linkImports(parsed, libraries, diag);
+    if (!linked.ok) return std::nullopt;
     return compileModule(parsed, context, diag);
 }
 
@@ -113,7 +116,8 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
     module::ClassRegistry fallback;
     const module::ClassRegistry& classes = options.classes ? *options.classes : fallback;
     CompileContext context{classes, required, sounds};
-    LibraryCache libraries;
+    const SourceRoots roots{options.sourceDir, options.extraRoots};
+    LibraryCache libraries(&roots);
     std::string tableText;
     readFileText(options.requiredTable, tableText);
 
@@ -144,7 +148,10 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) files.push_back(it->path());
+        // A source of a known kind that is no regular file (a folder, a
+        // pipe, a link to a device) is reported, never opened.
+        const std::string ext = it->path().extension().string();
+        if (it->is_regular_file(ec) || ext == kSourceSuffix) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
 
@@ -158,25 +165,27 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             fs::path stampFile = cache / "modules" / rel;
             stampFile += ".stamp";
 
-            std::string text;
-            if (!readFileText(file, text)) {
+            // Read and parsed once, through the cache that imports use too.
+            const Library& entry = libraries.load(file, diag);
+            if (entry.state == Library::State::Unreadable) {
                 ++summary.modules;
-                diag.error(shown, 0, "cannot read the module source");
+                diag.error(shown, 0, "the module source " + entry.problem);
                 continue;
             }
-            const int before = diag.errorCount();
-            ModuleSource parsed = parseModuleSource(text, file, shown, diag);
-            // A library is checked whole but written nowhere: the modules
-            // that import it carry what they use of it.
-            ++(parsed.isLibrary ? summary.libraries : summary.modules);
-            if (diag.errorCount() > before) continue;
+            // A library is checked but written nowhere: the modules that
+            // import it carry what they use of it.
+            ++(entry.source.isLibrary ? summary.libraries : summary.modules);
+            if (entry.state == Library::State::Broken) continue;
+            ModuleSource parsed = entry.source;  // linking adds to it
             checkAgainstCourseMap(courseMap, rel, parsed, shown, diag);
-            const LinkResult linked = linkImports(parsed, libraries, diag);
+            const LinkResult linked = parsed.isLibrary ? linkLibraryForCheck(parsed, libraries, diag)
+                                                       : linkImports(parsed, libraries, diag);
             if (!linked.ok) continue;
-            std::string stampText =
-                "module 2\n" + builderIdentity() + "\n" + classesText(classes) + tableText + "\n" + text;
-            for (const Library* lib : linked.libraries)
-                stampText += "\nimport " + lib->file.string() + "\n" + lib->text;
+            std::string stampText = "module 3\n" + builderIdentity() + "\n" + classesText(classes) +
+                                    tableText + "\n" + entry.text;
+            // Each import by the hash of its text and everything below it.
+            for (const Library* lib : linked.self->imports)
+                stampText += "\nimport " + lib->file.string() + " " + lib->deepHash;
             for (const auto& input : parsed.inputs()) {
                 std::string bytes;
                 stampText +=

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "builder/Diagnostics.h"
 #include "builder/ModuleCompiler.h"
@@ -31,6 +32,8 @@ struct BuildOptions {
     // Where made sounds are kept; empty: OUTPUT/.tally-cache/sounds.
     std::filesystem::path soundCache;
     const module::ClassRegistry* classes = nullptr;
+    // Folders besides sourceDir whose files sources may name (by any path).
+    std::vector<std::filesystem::path> extraRoots;
 };
 
 struct BuildSummary {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "builder/PngImage.h"
+#include "builder/SourceFiles.h"
 #include "builder/SourceLexer.h"
 #include "builder/SvgImport.h"
 #include "module/ModuleValidate.h"
@@ -16,6 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using module::PlacementDef;
 using Kind = PlacementDef::Kind;
+
+// The course's biggest module has a few thousand placements.
+constexpr std::size_t kMaxPlacements = 2'000'000;
 
 struct FrameRange {
     int first = 1;
@@ -83,7 +87,8 @@ const char* kindWord(Kind k) {
 
 // Whether `path` ("a/b") names children on the first frames of the symbols
 // along it, starting at symbol `from`.
-bool hasChildPath(const module::ModuleData& data, std::uint32_t from, const std::string& path) {
+bool hasChildPath(const module::ModuleData& data, std::uint32_t from, const std::string& path,
+                  std::optional<std::uint32_t> stub) {
     const module::SymbolDef* at = &data.symbols[from];
     size_t start = 0;
     while (true) {
@@ -96,6 +101,8 @@ bool hasChildPath(const module::ModuleData& data, std::uint32_t from, const std:
         if (!child) return false;
         if (slash == std::string::npos) return true;
         if (child->kind != Kind::Symbol) return false;
+        // What a stand-in holds is checked where it is declared.
+        if (stub && child->ref == *stub) return true;
         at = &data.symbols[child->ref];
         start = slash + 1;
     }
@@ -122,6 +129,8 @@ private:
     void sounds();
     void symbols();
     void symbol(const SymbolSource& s, module::SymbolDef& out);
+    void prepareStubs();
+    std::optional<std::uint32_t> stubFor(Kind kind) const;
     void checkClasses();
     void checkRequiredChildren();
     void reportUnused();
@@ -133,7 +142,39 @@ private:
     std::map<std::string, std::uint32_t> artIds_, imageIds_, textIds_, soundIds_, symbolIds_;
     std::set<std::pair<Kind, std::uint32_t>> placed_;
     std::set<std::uint32_t> played_;
+    std::size_t expanded_ = 0;  // placements written so far
+    // The empty declarations that boundary symbols' instances of further
+    // declarations stand on (SymbolSource::boundary).
+    std::optional<std::uint32_t> stubSymbol_, stubArt_, stubText_;
 };
+
+void Compiler::prepareStubs() {
+    if (std::none_of(src_.symbols.begin(), src_.symbols.end(), [](auto& s) { return s.boundary; })) return;
+    stubArt_ = static_cast<std::uint32_t>(data_.shapes.size());
+    data_.shapes.push_back(std::make_shared<const stage::VectorShape>(std::vector<stage::VectorPath>{}));
+    stubText_ = static_cast<std::uint32_t>(data_.texts.size());
+    data_.texts.push_back({});
+    stubSymbol_ = static_cast<std::uint32_t>(data_.symbols.size());
+    module::SymbolDef stub;
+    stub.name = "(imported)";
+    stub.className = "Clip";
+    stub.frames.resize(1);
+    data_.symbols.push_back(std::move(stub));
+}
+
+std::optional<std::uint32_t> Compiler::stubFor(Kind kind) const {
+    switch (kind) {
+        case Kind::Symbol:
+            return stubSymbol_;
+        case Kind::Shape:
+            return stubArt_;
+        case Kind::Text:
+            return stubText_;
+        case Kind::Image:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 bool Compiler::declare(std::map<std::string, std::uint32_t>& names, const std::string& name,
                        std::uint32_t index, FileIndex file, int line, const char* what) {
@@ -144,11 +185,12 @@ bool Compiler::declare(std::map<std::string, std::uint32_t>& names, const std::s
 
 void Compiler::arts() {
     for (const auto& a : src_.arts) {
-        if (!fs::is_regular_file(a.file)) {
-            error(a.fileIndex, a.line, "art file " + displayPath(a.file) + " not found");
+        std::string text;
+        if (std::string problem = readCapped(a.file, kArtCap, text); !problem.empty()) {
+            error(a.fileIndex, a.line, "art file " + displayPath(a.file) + " " + problem);
             continue;
         }
-        auto art = importSvgFile(a.file, diag_);
+        auto art = parseSvg(text, displayPath(a.file), diag_);
         if (!art) continue;
         if (a.origin == ArtSource::Origin::Center) {
             if (art->width <= 0 || art->height <= 0) {
@@ -159,6 +201,11 @@ void Compiler::arts() {
             transformPaths(art->paths, stage::Matrix::translation(-art->width / 2, -art->height / 2));
         } else if (a.origin == ArtSource::Origin::Point) {
             transformPaths(art->paths, stage::Matrix::translation(-a.originX, -a.originY));
+        }
+        if (!pathsFinite(art->paths)) {
+            error(a.fileIndex, a.line,
+                  "art " + displayPath(a.file) + " moved by its origin has numbers out of range");
+            continue;
         }
         if (art->paths.empty()) warning(a.fileIndex, a.line, "art " + displayPath(a.file) + " draws nothing");
         const auto index = static_cast<std::uint32_t>(data_.shapes.size());
@@ -193,8 +240,6 @@ void Compiler::sounds() {
         std::optional<MadeSound> made;
         if (s.kind == SoundSource::Kind::Speak) {
             made = ctx_.sounds.narration(Narration{s.text}, src_.fileOf(s.fileIndex), s.line, diag_);
-        } else if (!fs::is_regular_file(s.file)) {
-            error(s.fileIndex, s.line, "sound file " + displayPath(s.file) + " not found");
         } else {
             made = ctx_.sounds.fromFile(s.file, src_.fileOf(s.fileIndex), s.line, diag_);
         }
@@ -210,6 +255,7 @@ void Compiler::symbols() {
         declare(symbolIds_, s.name, static_cast<std::uint32_t>(symbolIds_.size()), s.fileIndex, s.line,
                 "symbol");
     data_.symbols.resize(symbolIds_.size());
+    prepareStubs();
     std::set<std::string> done;
     for (const auto& s : src_.symbols) {
         if (!done.insert(s.name).second) continue;  // a duplicate, reported above
@@ -222,14 +268,20 @@ void Compiler::symbols() {
 
 void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     // The frame count: as given, else the last frame that any line names.
+    // Numbers past the frame limit do not count: the line that names one is
+    // reported below as outside the symbol, and no timeline of a billion
+    // frames is ever made.
     int count = 1;
+    auto counted = [&](int frame) {
+        if (frame <= kMaxSymbolFrames) count = std::max(count, frame);
+    };
     auto numbersIn = [&](const std::string& frameText) {
         size_t dash = frameText.find('-');
         for (auto part : {frameText.substr(0, dash),
                           dash == std::string::npos ? std::string() : frameText.substr(dash + 1)})
-            if (auto v = parseInteger(part)) count = std::max(count, *v);
+            if (auto v = parseInteger(part)) counted(*v);
     };
-    for (const auto& l : s.labels) count = std::max(count, l.frame);
+    for (const auto& l : s.labels) counted(l.frame);
     for (const auto& p : s.places) numbersIn(p.frames);
     for (const auto& k : s.keys) numbersIn(k.frame);
     for (const auto& p : s.plays) numbersIn(p.frame);
@@ -318,13 +370,19 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
                 break;
         }
         auto it = ids->find(p.ref);
-        if (it == ids->end()) {
-            error(s.fileIndex, p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
+        std::uint32_t ref = 0;
+        if (it != ids->end()) {
+            ref = it->second;
+        } else if (auto stub = s.boundary ? stubFor(p.kind) : std::nullopt) {
+            ref = *stub;
+        } else {
+            if (!s.boundary)
+                error(s.fileIndex, p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
             continue;
         }
         if (!range) continue;
-        placed_.insert({p.kind, it->second});
-        Instance inst{&p, *range, it->second, 0, {}};
+        placed_.insert({p.kind, ref});
+        Instance inst{&p, *range, ref, 0, {}};
         // The same instance name placing the same thing on the next frame
         // continues that instance.
         for (const auto& prev : instances)
@@ -354,6 +412,15 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     }
 
     for (auto& inst : instances) {
+        // Each instance is written out once per frame; a module bigger than
+        // any the course has is refused before it is expanded.
+        expanded_ += static_cast<std::size_t>(inst.range.last - inst.range.first + 1);
+        if (expanded_ > kMaxPlacements) {
+            error(s.fileIndex, inst.place->line,
+                  "the module expands to more than " + std::to_string(kMaxPlacements) +
+                      " placements (one per instance and frame)");
+            return;
+        }
         // Keyframe states: the place line at the first frame, then each key.
         std::stable_sort(inst.keys.begin(), inst.keys.end(),
                          [](auto& a, auto& b) { return a.first < b.first; });
@@ -397,7 +464,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         auto it = soundIds_.find(play.sound);
         auto f = frameOf(play.frame, false, play.line);
         if (it == soundIds_.end()) {
-            error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
+            if (!s.boundary) error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
             continue;
         }
         played_.insert(it->second);
@@ -413,7 +480,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
 
 void Compiler::checkClasses() {
     for (const auto& s : src_.symbols)
-        if (!ctx_.classes.knows(s.className))
+        if (!s.boundary && !ctx_.classes.knows(s.className))
             error(s.fileIndex, s.line, "unknown class '" + s.className + "' of symbol '" + s.name + "'");
     if (src_.root.empty()) return;
     const SymbolSource* root = nullptr;
@@ -436,17 +503,17 @@ void Compiler::checkClasses() {
 void Compiler::checkRequiredChildren() {
     for (const auto& s : src_.symbols) {
         auto idIt = symbolIds_.find(s.name);
-        if (idIt == symbolIds_.end()) continue;
+        if (s.boundary || idIt == symbolIds_.end()) continue;
         const std::string variant = s.name == src_.root ? src_.variant : "";
         if (!variant.empty())
             for (const auto& path : ctx_.classes.requiredChildren(s.className, variant))
-                if (!hasChildPath(data_, idIt->second, path))
+                if (!hasChildPath(data_, idIt->second, path, stubSymbol_))
                     error(s.fileIndex, s.line,
                           "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +
                               "' on its first frame (variant " + variant + " looks it up)");
         for (const RequiredRow* row : ctx_.required.rowsFor(s.className, variant)) {
             for (const auto& path : row->children) {
-                const bool found = hasChildPath(data_, idIt->second, path);
+                const bool found = hasChildPath(data_, idIt->second, path, stubSymbol_);
                 if (!found)
                     error(s.fileIndex, s.line,
                           "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +

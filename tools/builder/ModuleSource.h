@@ -13,6 +13,9 @@
 
 namespace tally::build {
 
+// The most frames one symbol may have (a minute at 24 fps is 1,440).
+inline constexpr int kMaxSymbolFrames = 100000;
+
 // Instance properties a place or key line sets; unset ones carry over.
 struct TransformSpec {
     std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
@@ -69,6 +72,10 @@ struct SymbolSource {
     std::vector<KeySource> keys;
     std::vector<PlaySource> plays;
     std::vector<StopSource> stops;
+    // A copy taken into the check of a library that imports it: what it
+    // names in turn is not taken along (its own library checks that), so
+    // its instances of further declarations stand in as empty ones.
+    bool boundary = false;
 };
 
 struct ArtSource {
@@ -135,9 +142,22 @@ struct ModuleSource {
     const std::string& fileOf(FileIndex index) const;
 };
 
+// Where the files that sources name may lie: below the content root, by a
+// relative path, or below one of the further roots the builder is given
+// (`tally-build --root DIR`), by any path. Everything else, absolute paths
+// and paths that climb out with `..`, is refused before it is opened.
+struct SourceRoots {
+    std::filesystem::path content;
+    std::vector<std::filesystem::path> extra;
+    // `written` is the path as the source gives it, `resolved` the file it
+    // names. "" when it may be named, else why not ("an absolute path").
+    std::string refusal(const std::filesystem::path& written, const std::filesystem::path& resolved) const;
+};
+
 // Faults are reported against `displayName`; parsing goes on after each so
-// that one run shows them all.
+// that one run shows them all. Without `roots` a source may name any file.
 ModuleSource parseModuleSource(std::string_view text, const std::filesystem::path& file,
-                               const std::string& displayName, Diagnostics& diag);
+                               const std::string& displayName, Diagnostics& diag,
+                               const SourceRoots* roots = nullptr);
 
 }  // namespace tally::build

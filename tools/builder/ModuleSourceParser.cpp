@@ -12,7 +12,8 @@ using Kind = module::PlacementDef::Kind;
 
 class Parser {
 public:
-    Parser(ModuleSource& out, Diagnostics& diag) : out_(out), diag_(diag) {}
+    Parser(ModuleSource& out, Diagnostics& diag, const SourceRoots* roots)
+        : out_(out), diag_(diag), roots_(roots) {}
 
     void statement(const SourceLine& line);
     void finish();
@@ -20,7 +21,9 @@ public:
 private:
     const std::string& file() const { return out_.displayName; }
     void error(int line, const std::string& m) { diag_.error(file(), line, m); }
-    std::filesystem::path resolve(const std::string& rel) const { return out_.file.parent_path() / rel; }
+    // The file a written path names, against the source's folder; nothing
+    // (and an error) when it lies outside the roots.
+    std::optional<std::filesystem::path> resolve(int line, const std::string& written);
     // Positional words: exactly `count`, else an error naming the form.
     bool expectWords(const SourceLine& line, size_t count, const char* form);
     bool checkName(const SourceLine& line, const std::string& name, const char* what);
@@ -31,9 +34,22 @@ private:
 
     ModuleSource& out_;
     Diagnostics& diag_;
+    const SourceRoots* roots_;
     std::optional<size_t> open_;          // index of the open symbol block
     std::map<std::string, int> seenTop_;  // statements given once, and their lines
 };
+
+std::optional<std::filesystem::path> Parser::resolve(int line, const std::string& written) {
+    const std::filesystem::path path(written);
+    std::filesystem::path file = out_.file.parent_path() / path;
+    const std::string refusal = roots_ ? roots_->refusal(path, file) : "";
+    if (refusal.empty()) return file;
+    // The file outside is named as written and never opened, so nothing of
+    // it reaches a message.
+    error(line, "'" + written + "' lies outside the content folder (" + refusal +
+                    "); name a file inside it, or give the builder a further --root");
+    return std::nullopt;
+}
 
 bool Parser::expectWords(const SourceLine& line, size_t count, const char* form) {
     if (line.words.size() == count) return true;
@@ -105,7 +121,9 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         out_.libraryLine = n;
     } else if (kw == "import") {
         if (!expectWords(line, 2, "import FILE.tsrc")) return;
-        ImportSource im{n, resolve(line.words[1])};
+        auto file = resolve(n, line.words[1]);
+        if (!file) return;
+        ImportSource im{n, *file};
         for (const auto& earlier : out_.imports)
             if (earlier.file.lexically_normal() == im.file.lexically_normal())
                 return error(n, "'" + line.words[1] + "' is imported twice (first at line " +
@@ -115,7 +133,9 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         if (!expectWords(line, 3, "art NAME FILE.svg [origin=topleft|center|X,Y]") ||
             !checkName(line, line.words[1], "art"))
             return;
-        ArtSource a{n, 0, line.words[1], resolve(line.words[2])};
+        auto file = resolve(n, line.words[2]);
+        if (!file) return;
+        ArtSource a{n, 0, line.words[1], *file};
         if (auto o = r.text("origin")) {
             const auto comma = o->find(',');
             const auto x = comma == std::string::npos ? std::nullopt : parseDecimal(o->substr(0, comma));
@@ -135,7 +155,7 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         out_.arts.push_back(std::move(a));
     } else if (kw == "image") {
         if (!expectWords(line, 3, "image NAME FILE.png") || !checkName(line, line.words[1], "image")) return;
-        out_.images.push_back({n, 0, line.words[1], resolve(line.words[2])});
+        if (auto file = resolve(n, line.words[2])) out_.images.push_back({n, 0, line.words[1], *file});
     } else if (kw == "text") {
         if (!expectWords(line, 3, "text NAME \"TEXT\" [size= color= bold= align= box=WxH font=]") ||
             !checkName(line, line.words[1], "text"))
@@ -177,14 +197,18 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         s.line = n;
         s.name = line.words[1];
         int given = 0;
+        bool outside = false;
         auto source = [&](const char* key, SoundSource::Kind kind) {
             auto v = r.text(key);
             if (!v) return;
             s.kind = kind;
-            if (kind == SoundSource::Kind::Speak)
+            if (kind == SoundSource::Kind::Speak) {
                 s.text = *v;
-            else
-                s.file = resolve(*v);
+            } else if (auto file = resolve(n, *v)) {
+                s.file = *file;
+            } else {
+                outside = true;
+            }
             ++given;
         };
         source("say", SoundSource::Kind::Script);
@@ -192,7 +216,7 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         source("sfx", SoundSource::Kind::Effect);
         source("mp3", SoundSource::Kind::Mp3);
         if (given != 1) return r.error("a sound takes exactly one of say=, speak=, sfx=, mp3=");
-        out_.sounds.push_back(std::move(s));
+        if (!outside) out_.sounds.push_back(std::move(s));
     } else if (kw == "symbol") {
         if (!expectWords(line, 2, "symbol NAME [class=CLASS] [frames=N]") ||
             !checkName(line, line.words[1], "symbol")) {
@@ -208,7 +232,7 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         s.line = n;
         s.name = line.words[1];
         if (auto c = r.text("class")) s.className = *c;
-        s.frames = r.integer("frames", 1, 100000);
+        s.frames = r.integer("frames", 1, kMaxSymbolFrames);
         out_.symbols.push_back(std::move(s));
         open_ = out_.symbols.size() - 1;
     } else if (kw == "end") {
@@ -309,14 +333,42 @@ const std::string& ModuleSource::fileOf(FileIndex index) const {
                                                                   : displayName;
 }
 
+std::string SourceRoots::refusal(const std::filesystem::path& written,
+                                 const std::filesystem::path& resolved) const {
+    namespace fs = std::filesystem;
+    // Both as written and with links followed: a link inside the tree
+    // that points out of it leads outside just the same.
+    std::error_code ec;
+    const fs::path file = fs::absolute(resolved, ec).lexically_normal();
+    const fs::path real = fs::weakly_canonical(file, ec);
+    auto inside = [](const fs::path& f, const fs::path& root) {
+        const fs::path rel = f.lexically_relative(root);
+        return !rel.empty() && *rel.begin() != "..";
+    };
+    auto plain = [](const fs::path& root) {
+        std::error_code e;
+        return fs::absolute(root, e).lexically_normal();
+    };
+    auto linked = [&](const fs::path& root) {
+        std::error_code e;
+        return inside(ec ? file : real, fs::weakly_canonical(plain(root), e));
+    };
+    for (const auto& root : extra)
+        if (inside(file, plain(root)) && linked(root)) return "";
+    if (written.is_absolute()) return "an absolute path";
+    if (!inside(file, plain(content))) return "it climbs out with ..";
+    if (!linked(content)) return "a link that leads out of it";
+    return "";
+}
+
 ModuleSource parseModuleSource(std::string_view text, const std::filesystem::path& file,
-                               const std::string& displayName, Diagnostics& diag) {
+                               const std::string& displayName, Diagnostics& diag, const SourceRoots* roots) {
     ModuleSource out;
     out.file = file;
     out.displayName = displayName;
     out.files = {displayName};
     auto lines = lexSource(text, displayName, diag);
-    Parser parser(out, diag);
+    Parser parser(out, diag, roots);
     for (const auto& line : lines) parser.statement(line);
     parser.finish();
     return out;

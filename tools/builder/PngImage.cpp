@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "builder/SoundMaker.h"
+#include "builder/SourceFiles.h"
 
 namespace tally::build {
 
@@ -10,10 +10,12 @@ std::optional<stage::ImageData> readPng(const std::filesystem::path& file, const
                                         std::string& error) {
     stage::ImageData image;
     image.id = id;
-    if (!readFileBytes(file, image.png)) {
-        error = "cannot read the image file";
+    std::string bytes;
+    if (std::string problem = readCapped(file, kImageCap, bytes); !problem.empty()) {
+        error = problem;
         return std::nullopt;
     }
+    image.png.assign(bytes.begin(), bytes.end());
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto& b = image.png;
     if (b.size() < 33 || std::memcmp(b.data(), kSignature, 8) != 0 ||

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "builder/Process.h"
+#include "builder/SourceFiles.h"
 #include "builder/SourceLexer.h"
 #include "builder/SvgValues.h"
 
@@ -71,15 +72,6 @@ std::string encodeMp3(const fs::path& wav, const fs::path& mp3) {
 // speak Mandarin at all there.
 constexpr const char* kNarrationVoice = "cmn-latn-pinyin";
 
-// The whole file into `out` (bytes or text alike).
-template <class Container>
-bool readWholeFile(const fs::path& file, Container& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }  // namespace
 
 std::string contentHash(std::string_view data) {
@@ -94,11 +86,14 @@ std::string contentHash(std::string_view data) {
 }
 
 bool readFileBytes(const fs::path& file, std::vector<std::uint8_t>& out) {
-    return readWholeFile(file, out);
+    std::string text;
+    if (!readFileText(file, text)) return false;
+    out.assign(text.begin(), text.end());
+    return true;
 }
 
 bool readFileText(const fs::path& file, std::string& out) {
-    return readWholeFile(file, out);
+    return readCapped(file, kAnyFileCap, out).empty();
 }
 
 bool writeFileAtomically(const fs::path& file, const void* data, size_t size) {
@@ -261,19 +256,13 @@ std::optional<MadeSound> SoundMaker::fromFile(const fs::path& source, const std:
                                               Diagnostics& diag) {
     const std::string ext = source.extension().string();
     const std::string shown = displayPath(source);
-    if (ext == ".mp3") {
-        std::vector<std::uint8_t> bytes;
-        if (!readFileBytes(source, bytes)) {
-            diag.error(file, line, "cannot read the sound file " + shown);
-            return std::nullopt;
-        }
-        return mp3(bytes, file, line, diag);
-    }
     std::string text;
-    if (!readFileText(source, text)) {
-        diag.error(file, line, "cannot read the sound file " + shown);
+    if (std::string problem = readCapped(source, ext == ".mp3" ? kSoundCap : kScriptCap, text);
+        !problem.empty()) {
+        diag.error(file, line, "the sound file " + shown + " " + problem);
         return std::nullopt;
     }
+    if (ext == ".mp3") return mp3(std::vector<std::uint8_t>(text.begin(), text.end()), file, line, diag);
     if (ext == ".say") {
         auto n = parseNarration(text, shown, diag);
         return n ? narration(*n, file, line, diag) : std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "builder/SourceFiles.h"
 #include "builder/SourceLexer.h"
 
 namespace tally::build {
@@ -31,6 +32,12 @@ std::optional<Narration> parseNarration(std::string_view text, const std::string
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         ++number;
+        if (std::string damage = damagedLine(line); !damage.empty()) {
+            diag.error(file, number, damage);
+            if (end == text.size()) break;
+            start = end + 1;
+            continue;
+        }
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);

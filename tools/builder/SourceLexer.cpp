@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "builder/SourceFiles.h"
 #include "builder/SvgValues.h"
 
 namespace tally::build {
@@ -49,6 +50,14 @@ std::vector<SourceLine> lexSource(std::string_view text, const std::string& file
         if (end == std::string_view::npos) end = text.size();
         std::string_view raw = text.substr(start, end - start);
         ++number;
+        // A NUL byte or broken UTF-8 is a damaged file: the line is shown
+        // escaped and dropped, so no word of it reaches a later message.
+        if (std::string damage = damagedLine(raw); !damage.empty()) {
+            diag.error(file, number, damage);
+            if (end == text.size()) break;
+            start = end + 1;
+            continue;
+        }
         SourceLine line;
         line.number = number;
         std::string fault;

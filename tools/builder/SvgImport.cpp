@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "builder/SoundMaker.h"
+#include "builder/SourceFiles.h"
 #include "builder/SvgPath.h"
 #include "builder/SvgValues.h"
 
@@ -98,6 +98,34 @@ private:
     std::vector<VectorPath> paths_;
 };
 
+// Art from drawing programs nests a few groups deep; hundreds of levels are
+// a broken or hostile file.
+constexpr int kMaxNesting = 256;
+
+// The first node below `root` deeper than `limit` levels, or none.
+pugi::xml_node nestedTooDeep(const pugi::xml_node& root, int limit) {
+    pugi::xml_node n = root;
+    int depth = 0;
+    while (true) {
+        if (auto child = n.first_child()) {
+            n = child;
+            if (++depth > limit) return n;
+            continue;
+        }
+        while (n != root && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n == root) return {};
+        n = n.next_sibling();
+    }
+}
+
+bool isFinite(const stage::Paint& p) {
+    return std::isfinite(p.p0.x) && std::isfinite(p.p0.y) && std::isfinite(p.p1.x) && std::isfinite(p.p1.y) &&
+           std::isfinite(p.r);
+}
+
 bool isNamespaced(const char* name) {
     return std::string_view(name).find(':') != std::string_view::npos;
 }
@@ -178,6 +206,12 @@ std::optional<SvgArt> Importer::run() {
     auto vb = viewBoxMatrix(root, w, h, problem);
     if (!vb) {
         error(root, problem);
+        return std::nullopt;
+    }
+    // The walks below go one call deeper per nesting level, so the depth
+    // is held to a bound first, by a walk that does not recurse.
+    if (auto deep = nestedTooDeep(root, kMaxNesting)) {
+        error(deep, "elements nested more than " + std::to_string(kMaxNesting) + " levels deep");
         return std::nullopt;
     }
     viewW_ = w;
@@ -580,6 +614,11 @@ void Importer::walk(const pugi::xml_node& n, const Matrix& parentCtm, const Styl
         if (path.fill.isNone() && path.stroke.paint.isNone()) continue;
         std::vector<VectorPath> one{std::move(path)};
         transformPaths(one, ctm);
+        if (!pathsFinite(one)) {
+            error(child, "<" + std::string(name) +
+                             "> has numbers out of range once its transforms apply (a result is not finite)");
+            continue;
+        }
         paths_.push_back(std::move(one[0]));
     }
 }
@@ -606,14 +645,26 @@ void transformPaths(std::vector<VectorPath>& paths, const Matrix& m) {
     }
 }
 
+bool pathsFinite(const std::vector<VectorPath>& paths) {
+    for (const auto& path : paths) {
+        for (const auto& seg : path.segments)
+            for (const auto& p : seg.p)
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        if (!isFinite(path.fill) || !isFinite(path.stroke.paint) || !std::isfinite(path.stroke.width) ||
+            !std::isfinite(path.opacity))
+            return false;
+    }
+    return true;
+}
+
 std::optional<SvgArt> parseSvg(std::string_view xml, const std::string& fileName, Diagnostics& diag) {
     return Importer(xml, fileName, diag).run();
 }
 
 std::optional<SvgArt> importSvgFile(const std::filesystem::path& file, Diagnostics& diag) {
     std::string text;
-    if (!readFileText(file, text)) {
-        diag.error(displayPath(file), 0, "cannot read the SVG file");
+    if (std::string problem = readCapped(file, kArtCap, text); !problem.empty()) {
+        diag.error(displayPath(file), 0, "the SVG file " + problem);
         return std::nullopt;
     }
     return parseSvg(text, displayPath(file), diag);

@@ -30,5 +30,7 @@ std::optional<SvgArt> importSvgFile(const std::filesystem::path& file, Diagnosti
 // stroke widths (by the mean scale of `m`). The paths hold no ArcTo
 // segments (the importer writes arcs as cubics).
 void transformPaths(std::vector<stage::VectorPath>& paths, const stage::Matrix& m);
+// Whether every coordinate, gradient geometry and width of the paths is finite.
+bool pathsFinite(const std::vector<stage::VectorPath>& paths);
 
 }  // namespace tally::build

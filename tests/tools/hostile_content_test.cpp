@@ -1,0 +1,161 @@
+// Broken and hostile sources: each becomes a message at its file and line,
+// and the rest of the content still builds.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "BuildFixture.h"
+#include "builder/ContentBuilder.h"
+
+namespace tally::build {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BuildFixture;
+
+std::string messages(const Diagnostics& d) {
+    std::string s;
+    for (const auto& m : d.all()) s += m.text() + "\n";
+    return s;
+}
+
+std::string moduleWithArt(const std::string& file) {
+    return "root Main\nart a " + file + "\nsymbol Main\nplace art=a\nend\n";
+}
+
+TEST(HostileContent, EachFaultIsAMessageAndTheRestStillBuilds) {
+    BuildFixture fx("hostile");
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">\n";
+    fx.write("ok.tsrc", moduleWithArt("ok.svg"));
+    fx.write("ok.svg", svg + "<rect width=\"5\" height=\"5\"/>\n</svg>\n");
+
+    // Nested far deeper than any drawing: no walk may recurse that far.
+    std::string deep = svg;
+    for (int i = 0; i < 100000; ++i) deep += "<g>";
+    for (int i = 0; i < 100000; ++i) deep += "</g>";
+    fx.write("deep.svg", deep + "\n</svg>\n");
+    fx.write("deep.tsrc", moduleWithArt("deep.svg"));
+
+    // Numbers that are finite alone and overflow once added or scaled.
+    fx.write("huge.svg",
+             svg + "<rect width=\"1\" height=\"1\"/>\n<path d=\"M 1e308 0 l 1e308 0 l 0 1\"/>\n" +
+                 "<g transform=\"scale(1e200)\"><rect width=\"1e200\" height=\"1\"/></g>\n</svg>\n");
+    fx.write("huge.tsrc", moduleWithArt("huge.svg"));
+
+    // Frame numbers past the limit of a symbol's timeline.
+    fx.write("frames.tsrc",
+             "root Main\ntext t \"x\"\nsymbol Main\nplace s text=t frames=1-1000000000\n"
+             "place u text=t\nkey u 1000000000 x=5\nlabel far 2000000000\nend\n");
+
+    // Files that are no regular files, or too big to be art.
+    fx.write("zero.tsrc", moduleWithArt("/dev/zero"));
+    ASSERT_EQ(::mkfifo((fx.source() / "pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((fx.source() / "pipe.mp3").c_str(), 0600), 0);
+    fx.write("pipe.tsrc",
+             "root Main\nimage i pipe.png\nsound s mp3=pipe.mp3\nsymbol Main\nplace image=i\nplay s\nend\n");
+    fx.write("big.svg", svg);
+    fs::resize_file(fx.source() / "big.svg", 17 * 1024 * 1024);
+    fx.write("big.tsrc", moduleWithArt("big.svg"));
+    fs::create_directories(fx.source() / "folder.tsrc");
+    fx.write("importsfolder.tsrc", "import folder.tsrc\nroot Main\nsymbol Main\nend\n");
+
+    // Damaged text: shown escaped, never echoed raw.
+    const char nul[] = "root Main\nsymbol M\0ain\nend\n";
+    fx.write("nul.tsrc", std::string(nul, sizeof nul - 1));
+    fx.write("utf8.tsrc", "root Main\ntext t \"\xFF\xFE\"\nsymbol Main\nend\n");
+
+    Diagnostics diag;
+    BuildOptions options = fx.options();
+    options.extraRoots = {"/dev"};
+    const BuildSummary s = buildContent(options, diag);
+    const std::string all = messages(diag);
+    const char* expected[] = {
+        "deep.svg:2: error: elements nested more than 256 levels deep",
+        "huge.svg:3: error: <path> has numbers out of range once its transforms apply",
+        "huge.svg:4: error: <rect> has numbers out of range once its transforms apply",
+        "frames.tsrc:4: error: frame 1000000000 is outside 1 .. 1",
+        "frames.tsrc:6: error: frame 1000000000 is outside 1 .. 1",
+        "frames.tsrc:7: error: label 'far' is on frame 2000000000 of a symbol with 1 frames",
+        "zero.tsrc:2: error: art file ",
+        "/dev/zero is not a regular file (a folder, device or pipe)",
+        "pipe.tsrc:2: error: image ",
+        "pipe.png: is not a regular file",
+        "pipe.tsrc:3: error: the sound file ",
+        "pipe.mp3 is not a regular file",
+        "big.tsrc:2: error: art file ",
+        "big.svg is 17 MB, more than the 16 MB an SVG art file may have",
+        "folder.tsrc: error: the module source is not a regular file",
+        "importsfolder.tsrc:1: error: cannot read the library ",
+        "folder.tsrc: it is not a regular file",
+        "nul.tsrc:2: error: a NUL byte in the line: symbol M\\x00ain",
+        "utf8.tsrc:2: error: bytes that are not UTF-8 in the line: text t \"\\xFF\\xFE\"",
+    };
+    for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\n" << all;
+    EXPECT_EQ(all.find('\0'), std::string::npos);
+    EXPECT_EQ(all.find("\xFF"), std::string::npos);
+    EXPECT_TRUE(fs::exists(fx.output() / "ok.tmod")) << all;
+    EXPECT_EQ(s.modulesBuilt, 1);
+    EXPECT_GE(s.errors, 15);
+}
+
+// Sources name files inside the content folder, or inside a root the
+// builder is given; a file outside is refused before it is opened.
+TEST(HostileContent, PathsStayInsideTheContentFolder) {
+    BuildFixture fx("paths");
+    const fs::path outside = fx.root() / "outside";
+    fs::create_directories(outside);
+    const std::string secret = "SECRET words of a file outside\n";
+    for (const char* name : {"lib.tsrc", "a.svg", "a.png", "a.mp3"})
+        std::ofstream(outside / name) << (std::string(name) == "lib.tsrc" ? "library\n# " : "") << secret;
+    fs::create_symlink(outside / "a.svg", fx.source() / "link.svg");
+    fx.write("sub/ok.svg",
+             "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>");
+
+    struct Case {
+        const char* file;
+        const char* line;  // the line that names a file
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"climb.tsrc", "import ../outside/lib.tsrc",
+         "climb.tsrc:1: error: '../outside/lib.tsrc' lies outside the content folder (it climbs out with "
+         "..)"},
+        {"abs.tsrc", "art a ABS/a.svg",
+         "abs.tsrc:1: error: 'ABS/a.svg' lies outside the content folder (an absolute path)"},
+        {"link.tsrc", "art a link.svg",
+         "link.tsrc:1: error: 'link.svg' lies outside the content folder (a link that leads out of it)"},
+        {"image.tsrc", "image i ../../outside/a.png",
+         "image.tsrc:1: error: '../../outside/a.png' lies outside"},
+        {"sound.tsrc", "sound s mp3=../outside/a.mp3",
+         "sound.tsrc:1: error: '../outside/a.mp3' lies outside"},
+        {"deep/say.tsrc", "sound s say=../../outside/a.mp3",
+         "say.tsrc:1: error: '../../outside/a.mp3' lies outside"},
+    };
+    auto withAbs = [&](std::string line) {
+        if (auto at = line.find("ABS"); at != std::string::npos) line.replace(at, 3, outside.string());
+        return line;
+    };
+    for (const auto& c : cases) fx.write(c.file, withAbs(c.line) + "\nroot Main\nsymbol Main\nend\n");
+    fx.write("inside.tsrc", "art a sub/../sub/ok.svg\nroot Main\nsymbol Main\nplace art=a\nend\n");
+
+    Diagnostics diag;
+    buildContent(fx.options(), diag);
+    std::string all = messages(diag);
+    for (const auto& c : cases)
+        EXPECT_NE(all.find(withAbs(c.expected)), std::string::npos) << c.file << "\n" << all;
+    EXPECT_EQ(all.find("SECRET"), std::string::npos) << all;
+    EXPECT_TRUE(fs::exists(fx.output() / "inside.tmod")) << all;
+
+    // A further root lets the sources name files there.
+    BuildOptions options = fx.options();
+    options.extraRoots = {outside};
+    Diagnostics allowed;
+    buildContent(options, allowed);
+    EXPECT_FALSE(allowed.contains("climb.tsrc:1: error")) << messages(allowed);
+    EXPECT_FALSE(allowed.contains("abs.tsrc:1: error: 'ABS")) << messages(allowed);
+    EXPECT_TRUE(fs::exists(fx.output() / "climb.tmod")) << messages(allowed);
+}
+
+}  // namespace
+}  // namespace tally::build
