@@ -112,6 +112,7 @@ private:
     bool resized_ = true;
     bool exposed_ = false;
     std::uint64_t draws_ = 0;
+    std::uint64_t canvasGeneration_ = 0;
     std::uint64_t ticks_ = 0;
 };
 
