@@ -98,8 +98,10 @@ SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullSc
     WindowSize size = stageSize;
     if (fullScreen) {
         // Made hidden, so that the way to full screen is chosen before the
-        // window shows.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+        // window shows. Made with a border: a window manager that frames it
+        // and then makes it full screen moves it, and SDL stops waiting as
+        // soon as it sees that.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
         size = desktopSize(size);
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
@@ -142,11 +144,9 @@ void SdlWindow::setFullScreen(bool on) {
     if (plainFullScreen_) {
         placeWithoutWindowManager(on);
     } else if (on) {
-        SDL_SetWindowBordered(window_, SDL_FALSE);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowBordered(window_, SDL_TRUE);
         SDL_SetWindowSize(window_, stageSize_.width, stageSize_.height);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
     }
