@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "host/QuitSignals.h"
@@ -141,6 +142,7 @@ void SdlHost::skipSleptFrames(bool wokenByEvent) {
 
 bool SdlHost::step(double maxWaitMs) {
     const std::optional<double> idle = idleWaitMs();
+    if (idle && onSettled_ && draws_ > 0 && !stage_.msUntilWork()) std::exchange(onSettled_, nullptr)();
     const double until = idle ? *idle : std::min(clock_.msUntilDue(now()), 1000.0);
     const double wait = std::clamp(std::min(until, maxWaitMs), 0.0, kMaxIdleWaitMs);
     SDL_Event event;

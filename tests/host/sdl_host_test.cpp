@@ -181,6 +181,19 @@ TEST_F(SdlHostTest, CallsTheFirstFrameHookOnceAndTheFrameHookEachTime) {
     EXPECT_EQ(before, 20);
 }
 
+TEST_F(SdlHostTest, CallsTheSettledHookOnceWhenNothingIsLeftToDo) {
+    int settled = 0;
+    host->setOnSettled([&] { ++settled; });
+    stage.startTimer(1000, [] {});
+    for (double t = 0; t < 800; t += 10) stepAt(t);
+    EXPECT_EQ(settled, 0) << "a timer is still to run";
+    for (double t = 800; t < 1500; t += 10) stepAt(t);
+    EXPECT_EQ(settled, 1);
+    stage.startTimer(100, [] {});
+    for (double t = 1500; t < 2000; t += 10) stepAt(t);
+    EXPECT_EQ(settled, 1) << "once";
+}
+
 TEST_F(SdlHostTest, EndsOnQuitRequestsWindowCloseAndSignals) {
     stage.requestQuit();
     EXPECT_FALSE(stepAt(0));
