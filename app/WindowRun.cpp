@@ -111,6 +111,10 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         stage::debuglog::write("host: first frame after " + std::to_string(ms.count()) + " ms");
         warmFonts();
     });
+    host->setOnSettled([started] {
+        const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - started;
+        stage::debuglog::write("host: settled after " + std::to_string(ms.count()) + " ms");
+    });
 
     host::announceStage(&stage);
     std::shared_ptr<module::Loader> loader;

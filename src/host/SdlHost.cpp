@@ -1,10 +1,12 @@
 #include "host/SdlHost.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "host/QuitSignals.h"
@@ -25,11 +27,14 @@ void initVideo() {
     // A full-screen window stays when the focus goes to another window.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    // Cairo draws every pixel on the CPU; the window only needs them copied.
-    // The software renderer on a plain X11/Wayland framebuffer does that
-    // without loading a GL driver, which on machines without a GPU driver
-    // (a software GL) costs about 90 MB and 100 ms at start. The environment
-    // (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION) can still choose.
+    // Cairo draws every pixel on the CPU; the window only needs them put on
+    // the screen. Cairo draws into the window's own surface (SdlWindow), and
+    // where a system offers no such surface, the software renderer copies
+    // the pixels without loading a GL driver, which on machines without a
+    // GPU driver (a software GL) costs about 90 MB and 100 ms at start. A
+    // GL-backed window surface would copy each frame whole, so it is not
+    // asked for. The environment (SDL_RENDER_DRIVER,
+    // SDL_FRAMEBUFFER_ACCELERATION) can still choose.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const auto set = [](const char* name) {
@@ -38,8 +43,16 @@ void initVideo() {
     };
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
         throw std::runtime_error("no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    // The course takes no typed text, so X11's input method needs no table
+    // of compose sequences: an empty one spares reading the locale's file
+    // (thousands of lines) at every start. Only for SDL's start; a value of
+    // the person's own stays.
+    const bool emptyCompose = !set("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 1) == 0;
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (emptyCompose) unsetenv("XCOMPOSEFILE");
+    if (started != 0) throw std::runtime_error(std::string("cannot start the display: ") + SDL_GetError());
+    // Nor text input events: SDL starts them by default.
+    SDL_StopTextInput();
     // With no display SDL falls back to a driver that shows nothing; unless
     // someone chose such a driver on purpose (SDL_VIDEODRIVER), there is no
     // one to see the course, so say so instead of running on unseen.
@@ -129,6 +142,7 @@ void SdlHost::skipSleptFrames(bool wokenByEvent) {
 
 bool SdlHost::step(double maxWaitMs) {
     const std::optional<double> idle = idleWaitMs();
+    if (idle && onSettled_ && draws_ > 0 && !stage_.msUntilWork()) std::exchange(onSettled_, nullptr)();
     const double until = idle ? *idle : std::min(clock_.msUntilDue(now()), 1000.0);
     const double wait = std::clamp(std::min(until, maxWaitMs), 0.0, kMaxIdleWaitMs);
     SDL_Event event;
@@ -174,6 +188,7 @@ void SdlHost::handle(const SDL_Event& event) {
             quitting_ = true;
             break;
         case Kind::Resized:
+            window_->sizeChanged();
             resized_ = true;
             break;
         case Kind::Exposed:
@@ -207,6 +222,11 @@ stage::Point SdlHost::toStage(double windowX, double windowY) const {
 
 void SdlHost::draw() {
     cairo_surface_t* canvas = window_->canvas();
+    // New window pixels hold nothing yet: the renderer draws them all.
+    if (window_->canvasGeneration() != canvasGeneration_) {
+        canvasGeneration_ = window_->canvasGeneration();
+        renderer_->invalidate();
+    }
     const bool whole = resized_ || !window_->hasPicture();
     const std::vector<media::PixelBox>& drawn = renderer_->render(stage_, canvas);
     stage_.clearRedraw();

@@ -83,6 +83,10 @@ public:
     std::optional<double> idleWaitMs() const;
     // Runs once, right after the first picture is shown.
     void setOnFirstFrame(std::function<void()> fn) { onFirstFrame_ = std::move(fn); }
+    // Runs once, the first time after the first picture that the stage has
+    // nothing left to do until input: nothing to draw, no frame work, no
+    // timer (sounds still playing do not count).
+    void setOnSettled(std::function<void()> fn) { onSettled_ = std::move(fn); }
 
     // Window pixels (point coordinates of mouse events) to stage coordinates.
     stage::Point toStage(double windowX, double windowY) const;
@@ -106,12 +110,14 @@ private:
     FrameClock clock_;
     std::function<void()> beforeFrame_;
     std::function<void()> onFirstFrame_;
+    std::function<void()> onSettled_;
     std::function<std::optional<double>()> nextWake_;
     bool quitting_ = false;
     bool frameOwed_ = false;  // an event came since the last frame
     bool resized_ = true;
     bool exposed_ = false;
     std::uint64_t draws_ = 0;
+    std::uint64_t canvasGeneration_ = 0;
     std::uint64_t ticks_ = 0;
 };
 

@@ -1,5 +1,8 @@
 #include "host/SdlWindow.h"
 
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -10,6 +13,83 @@ namespace {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Errors of the property reads below (a check window that is gone) are
+// answers, not faults.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+#endif
+
+// Whether a window manager looks after the window's X screen: the root
+// window names a check window that names itself (the freedesktop window
+// manager convention). True when it cannot be told (not X11). SDL has
+// already loaded libX11 for an X11 window, so its functions are looked up
+// there rather than linked.
+bool windowManagerRuns(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) return true;
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    using Sync = int (*)(Display*, Bool);
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(lib, "XInternAtom"));
+    const auto getProperty = reinterpret_cast<GetProperty>(dlsym(lib, "XGetWindowProperty"));
+    const auto xFree = reinterpret_cast<Free>(dlsym(lib, "XFree"));
+    const auto sync = reinterpret_cast<Sync>(dlsym(lib, "XSync"));
+    const auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(lib, "XSetErrorHandler"));
+    bool runs = true;
+    if (internAtom && getProperty && xFree && sync && setErrorHandler) {
+        Display* display = info.info.x11.display;
+        // The window named by `on`'s check property, or 0.
+        const auto checkWindow = [&](Window on, Atom check) -> Window {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, left = 0;
+            unsigned char* data = nullptr;
+            Window named = 0;
+            if (getProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+                            &data) == Success &&
+                data) {
+                if (type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<Window*>(data);
+                xFree(data);
+            }
+            return named;
+        };
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) {
+            runs = false;
+        } else {
+            sync(display, False);
+            const ErrorHandler before = setErrorHandler(ignoreXError);
+            const Window root = DefaultRootWindow(display);
+            const Window wm = checkWindow(root, check);
+            runs = wm != 0 && checkWindow(wm, check) == wm;
+            sync(display, False);
+            setErrorHandler(before);
+        }
+    }
+    dlclose(lib);
+    return runs;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+WindowSize desktopSize(WindowSize fallback) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) return {desktop.w, desktop.h};
+    return fallback;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullScreen)
@@ -17,42 +97,66 @@ SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullSc
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     WindowSize size = stageSize;
     if (fullScreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_DisplayMode desktop;
-        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) size = {desktop.w, desktop.h};
+        // Made hidden, so that the way to full screen is chosen before the
+        // window shows. Made with a border: a window manager that frames it
+        // and then makes it full screen moves it, and SDL stops waiting as
+        // soon as it sees that.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
+        size = desktopSize(size);
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                SDL_WINDOWPOS_CENTERED_DISPLAY(0), size.width, size.height, flags);
     if (!window_) fail("cannot open a window");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        SDL_DestroyWindow(window_);
-        fail("cannot draw in the window");
+    if (fullScreen) {
+        if (!windowManagerRuns(window_)) {
+            plainFullScreen_ = true;
+            SDL_SetWindowFullscreen(window_, 0);
+            placeWithoutWindowManager(true);
+        }
+        SDL_ShowWindow(window_);
     }
 }
 
 SdlWindow::~SdlWindow() {
     releaseCanvas();
-    SDL_DestroyRenderer(renderer_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::placeWithoutWindowManager(bool on) {
+    // SDL waits for a size or a place to change, so only changes are asked.
+    const WindowSize want = on ? desktopSize(pointSize()) : stageSize_;
+    SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+    if (pointSize() != want) SDL_SetWindowSize(window_, want.width, want.height);
+    if (on) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (x != 0 || y != 0) SDL_SetWindowPosition(window_, 0, 0);
+    } else {
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    }
 }
 
 void SdlWindow::setFullScreen(bool on) {
     if (on == fullScreen_) return;
     fullScreen_ = on;
-    if (on) {
+    if (plainFullScreen_) {
+        placeWithoutWindowManager(on);
+    } else if (on) {
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, stageSize_.width, stageSize_.height);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
     }
+    sizeChanged();
 }
 
 WindowSize SdlWindow::pixelSize() const {
     WindowSize s;
-    if (SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) != 0) return pointSize();
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &s.width, &s.height) == 0) return s;
+    SDL_GetWindowSizeInPixels(window_, &s.width, &s.height);
     return s;
 }
 
@@ -64,46 +168,142 @@ WindowSize SdlWindow::pointSize() const {
 
 void SdlWindow::releaseCanvas() {
     if (surface_) cairo_surface_destroy(surface_);
-    if (texture_) SDL_DestroyTexture(texture_);
+    if (canvasView_) SDL_FreeSurface(canvasView_);
     surface_ = nullptr;
-    texture_ = nullptr;
-    uploaded_ = false;
+    canvasView_ = nullptr;
+    windowSurface_ = nullptr;
+    windowPixels_ = nullptr;
+    shown_ = false;
+}
+
+void SdlWindow::sizeChanged() {
+    releaseCanvas();
 }
 
 cairo_surface_t* SdlWindow::canvas() {
+    if (path_ != Path::Texture) {
+        SDL_Surface* ws = SDL_GetWindowSurface(window_);
+        if (ws && ws->w > 0 && ws->h > 0) {
+            if (surface_ && ws == windowSurface_ && ws->pixels == windowPixels_ &&
+                canvasSize_ == WindowSize{ws->w, ws->h})
+                return surface_;
+            releaseCanvas();
+            ++generation_;
+            windowSurface_ = ws;
+            windowPixels_ = ws->pixels;
+            canvasSize_ = {ws->w, ws->h};
+            const Uint32 format = ws->format->format;
+            // Cairo's ARGB32 is a native-endian 32-bit word, as are SDL's
+            // ARGB8888 and RGB888 (XRGB); every pixel drawn is opaque, so
+            // the alpha byte is the same either way.
+            if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+                ws->pitch >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, ws->w) &&
+                ws->pitch % 4 == 0) {
+                path_ = Path::WindowPixels;
+                surface_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
+                                                               CAIRO_FORMAT_ARGB32, ws->w, ws->h, ws->pitch);
+            } else {
+                path_ = Path::ConvertedCopy;
+                surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ws->w, ws->h);
+                canvasView_ = SDL_CreateRGBSurfaceWithFormatFrom(
+                    cairo_image_surface_get_data(surface_), ws->w, ws->h, 32,
+                    cairo_image_surface_get_stride(surface_), SDL_PIXELFORMAT_ARGB8888);
+                if (!canvasView_) fail("cannot copy pictures to the window");
+                SDL_SetSurfaceBlendMode(canvasView_, SDL_BLENDMODE_NONE);
+            }
+            return surface_;
+        }
+        // The system offers no window surface: a renderer it is, for good.
+        path_ = Path::Texture;
+        releaseCanvas();
+    }
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            // The software renderer needs the window surface that was just
+            // refused; let SDL (or the environment) pick another.
+            SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+            renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        }
+        if (!renderer_) fail("cannot draw in the window");
+    }
     const WindowSize size = pixelSize();
-    if (surface_ && size == canvasSize_) return surface_;
+    if (!surface_ || !texture_ || !canvasIsCurrent(size)) makeTextureCanvas(size);
+    return surface_;
+}
+
+bool SdlWindow::canvasIsCurrent(WindowSize size) const {
+    return canvasSize_ == WindowSize{std::max(size.width, 1), std::max(size.height, 1)};
+}
+
+void SdlWindow::makeTextureCanvas(WindowSize size) {
     releaseCanvas();
+    if (texture_) SDL_DestroyTexture(texture_);
+    ++generation_;
     canvasSize_ = {std::max(size.width, 1), std::max(size.height, 1)};
-    // Cairo's ARGB32 is a native-endian 32-bit word, SDL's ARGB8888 too.
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, canvasSize_.width, canvasSize_.height);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  canvasSize_.width, canvasSize_.height);
     if (!texture_) fail("cannot make the window's texture");
-    return surface_;
+}
+
+void SdlWindow::putRects(const SDL_Rect* rects, int count) {
+    switch (path_) {
+        case Path::WindowPixels:
+            if (rects)
+                SDL_UpdateWindowSurfaceRects(window_, rects, count);
+            else
+                SDL_UpdateWindowSurface(window_);
+            break;
+        case Path::ConvertedCopy: {
+            const SDL_Rect whole{0, 0, canvasSize_.width, canvasSize_.height};
+            if (!rects) {
+                rects = &whole;
+                count = 1;
+            }
+            for (int i = 0; i < count; ++i) {
+                SDL_Rect to = rects[i];
+                SDL_BlitSurface(canvasView_, &rects[i], windowSurface_, &to);
+            }
+            SDL_UpdateWindowSurfaceRects(window_, rects, count);
+            break;
+        }
+        case Path::Texture: {
+            const unsigned char* data = cairo_image_surface_get_data(surface_);
+            const int stride = cairo_image_surface_get_stride(surface_);
+            if (!rects) SDL_UpdateTexture(texture_, nullptr, data, stride);
+            for (int i = 0; rects && i < count; ++i) {
+                const SDL_Rect& r = rects[i];
+                SDL_UpdateTexture(texture_, &r, data + std::ptrdiff_t(r.y) * stride + std::ptrdiff_t(r.x) * 4,
+                                  stride);
+            }
+            // The texture covers the whole output: nothing to clear.
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_);
+            break;
+        }
+    }
 }
 
 void SdlWindow::present(const std::vector<SDL_Rect>& changed) {
     if (!surface_) return;
     cairo_surface_flush(surface_);
-    const unsigned char* data = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
-    if (changed.empty() || !uploaded_) {
-        SDL_UpdateTexture(texture_, nullptr, data, stride);
-    } else {
-        for (const SDL_Rect& r : changed)
-            SDL_UpdateTexture(texture_, &r, data + std::ptrdiff_t(r.y) * stride + std::ptrdiff_t(r.x) * 4,
-                              stride);
-    }
-    uploaded_ = true;
-    presentAgain();
+    if (changed.empty() || !shown_)
+        putRects(nullptr, 0);
+    else
+        putRects(changed.data(), int(changed.size()));
+    shown_ = true;
 }
 
 void SdlWindow::presentAgain() {
-    if (!uploaded_) return;
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (!shown_) return;
+    if (path_ == Path::Texture) {
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    } else {
+        // The window surface still holds the picture.
+        SDL_UpdateWindowSurface(window_);
+    }
 }
 
 }  // namespace tally::host

@@ -2,7 +2,11 @@
 // SDL_VIDEODRIVER=dummy), on a clock the tests move by hand.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "host/QuitSignals.h"
@@ -131,6 +135,43 @@ TEST_F(SdlHostTest, DrawsOnlyWhenSomethingChanged) {
     EXPECT_EQ(host->drawCount(), 3u);
 }
 
+// The colour (0xRRGGBB) the window's own pixels show at a pixel.
+std::uint32_t windowPixel(SDL_Window* window, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    Uint32 v = 0;
+    std::memcpy(&v, static_cast<const Uint8*>(s->pixels) + std::ptrdiff_t(y) * s->pitch + x * 4, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(v, s->format, &r, &g, &b);
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+}
+
+TEST_F(SdlHostTest, DrawsIntoTheWindowsOwnPixelsAndAllOfThemWhenTheyAreNew) {
+    SDL_Window* window = host->window().sdlWindow();
+    auto clip = squareClip();
+    stage.addChild(clip);
+    stepAt(0);
+    ASSERT_EQ(host->window().path(), SdlWindow::Path::WindowPixels);
+    EXPECT_EQ(cairo_image_surface_get_data(host->window().canvas()),
+              static_cast<unsigned char*>(SDL_GetWindowSurface(window)->pixels))
+        << "one buffer: Cairo draws in the window's pixels";
+    EXPECT_EQ(windowPixel(window, 50, 50), 0x3366CCu);
+
+    clip->setX(300);
+    step();
+    EXPECT_EQ(windowPixel(window, 50, 50), 0xFFFFFFu) << "the old place is drawn again";
+    EXPECT_EQ(windowPixel(window, 350, 50), 0x3366CCu);
+
+    // SDL makes the window's pixels again on every size change, even to the
+    // same size; the new ones are blank until the whole picture is drawn.
+    for (const WindowSize size : {WindowSize{1024, 768}, WindowSize{512, 384}}) {
+        SDL_SetWindowSize(window, size.width, size.height);
+        step();
+        const double scale = size.width / 1024.0;
+        EXPECT_EQ(windowPixel(window, int(350 * scale), int(50 * scale)), 0x3366CCu) << size.width;
+        EXPECT_EQ(windowPixel(window, size.width - 2, size.height - 2), 0xFFFFFFu) << size.width;
+    }
+}
+
 TEST_F(SdlHostTest, CallsTheFirstFrameHookOnceAndTheFrameHookEachTime) {
     int first = 0, before = 0;
     host->setOnFirstFrame([&] { ++first; });
@@ -138,6 +179,19 @@ TEST_F(SdlHostTest, CallsTheFirstFrameHookOnceAndTheFrameHookEachTime) {
     for (double t = 0; t < 200; t += 10) stepAt(t);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(before, 20);
+}
+
+TEST_F(SdlHostTest, CallsTheSettledHookOnceWhenNothingIsLeftToDo) {
+    int settled = 0;
+    host->setOnSettled([&] { ++settled; });
+    stage.startTimer(1000, [] {});
+    for (double t = 0; t < 800; t += 10) stepAt(t);
+    EXPECT_EQ(settled, 0) << "a timer is still to run";
+    for (double t = 800; t < 1500; t += 10) stepAt(t);
+    EXPECT_EQ(settled, 1);
+    stage.startTimer(100, [] {});
+    for (double t = 1500; t < 2000; t += 10) stepAt(t);
+    EXPECT_EQ(settled, 1) << "once";
 }
 
 TEST_F(SdlHostTest, EndsOnQuitRequestsWindowCloseAndSignals) {

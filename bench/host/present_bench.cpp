@@ -1,0 +1,84 @@
+// What a drawn drag frame costs the SDL host as a whole: the renderer's
+// redraw of the damaged boxes and the put of just those boxes to the window,
+// on the heavy exercise screen of bench_media's DraggedTile. Beside it, the
+// put of the whole window alone, which a frame no longer pays.
+//
+// SDL_VIDEODRIVER chooses the driver (dummy when unset). Under an X server
+// the put includes the wait for the server to copy the pixels; the CPU
+// column is this process's part:
+//   Xvfb :9 -screen 0 1920x1080x24 &
+//   DISPLAY=:9 SDL_VIDEODRIVER=x11 build/bench/bench_host --benchmark_filter=Present
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "../../tests/media/MediaScenes.h"
+#include "host/SdlHost.h"
+
+namespace {
+
+using namespace tally;
+
+// The heavy scene in a window of `width` x `height` pixels, on a clock that
+// moves one frame per call of frame().
+struct HostedScene {
+    HostedScene(int width, int height) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        host::SdlHostOptions options;
+        options.windowed = true;
+        options.clock = [this] { return nowMs; };
+        host = std::make_unique<host::SdlHost>(*scene.stage, options);
+        SDL_SetWindowSize(host->window().sdlWindow(), width, height);
+        frame();
+        frame();  // the whole picture at the new size
+    }
+    void frame() {
+        nowMs += scene.stage->frameDurationMs();
+        host->step(0);
+    }
+    bool sized(int width, int height) const {
+        return host->window().pixelSize() == host::WindowSize{width, height};
+    }
+
+    media::testing::HeavyScene scene;
+    double nowMs = 0;
+    std::unique_ptr<host::SdlHost> host;
+};
+
+void PresentDragFrame(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    HostedScene hosted(width, height);
+    if (!hosted.sized(width, height)) {
+        state.SkipWithError("the window did not get the size (screen too small?)");
+        return;
+    }
+    auto& tile = *hosted.scene.tiles[12];
+    int step = 0;
+    const auto drawsBefore = hosted.host->drawCount();
+    for (auto _ : state) {
+        // Back and forth over slots, curves and other tiles, as in DraggedTile.
+        const double dx = (step++ % 40 < 20) ? 3 : -3;
+        tile.setPosition(tile.x() + dx, tile.y() + dx / 2);
+        hosted.frame();
+    }
+    if (hosted.host->drawCount() - drawsBefore != std::uint64_t(state.iterations()))
+        state.SkipWithError("a frame was not drawn");
+    state.SetLabel(SDL_GetCurrentVideoDriver());
+}
+
+void PresentWholeWindowPut(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    HostedScene hosted(width, height);
+    if (!hosted.sized(width, height)) {
+        state.SkipWithError("the window did not get the size (screen too small?)");
+        return;
+    }
+    for (auto _ : state) hosted.host->window().presentAgain();
+    state.SetLabel(SDL_GetCurrentVideoDriver());
+}
+
+BENCHMARK(PresentDragFrame)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(PresentWholeWindowPut)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+}  // namespace
