@@ -8,6 +8,9 @@
 #   quiet_start.sh TALLY CONTENT
 set -uo pipefail
 tally=$1 content=$2
+# The sanitizer build's leak checker lists its suppressions at exit; only
+# the program's own lines are looked at here.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
