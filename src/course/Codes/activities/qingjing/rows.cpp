@@ -9,9 +9,8 @@ namespace tally::Codes {
 namespace {
 
 VariantMaker scene(ClickScript script) {
-    script.who = "qingjing " + script.who;
-    script.sound = Vemora::Common::lbQingjing;
-    return [script] { return makeClickScript(script); };
+    const std::string who = "qingjing " + script.who;
+    return scripted(std::move(script), who, Vemora::Common::lbQingjing);
 }
 
 VariantRow animationOnly(const char* number) {

@@ -7,10 +7,8 @@ namespace tally::Codes {
 
 namespace {
 
-VariantMaker explore(std::string number, ClickScript script) {
-    script.who = "tanmi1 " + number;
-    script.sound = Vemora::Common::lbTanMi1;
-    return [script] { return makeClickScript(script); };
+VariantMaker explore(const std::string& number, ClickScript script) {
+    return scripted(std::move(script), "tanmi1 " + number, Vemora::Common::lbTanMi1);
 }
 
 // Button k sends clip k to `frame`: stopped (Show) or playing on (Play).
