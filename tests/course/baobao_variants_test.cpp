@@ -20,10 +20,6 @@ protected:
         for (int i = 0; i < slots; ++i)
             box("area" + std::to_string(i), 40 + 90 * i, 300, 40, true, ctl.get());
     }
-    stage::NodePtr child(const std::string& name) { return ctl->childByName(name); }
-    stage::ClipPtr clipOf(const std::string& name) {
-        return std::dynamic_pointer_cast<stage::Clip>(child(name));
-    }
     // Tile `btn<tile>` laid onto slot `area<slot>`.
     void lay(int tile, int slot) {
         auto area = child("area" + std::to_string(slot));
@@ -153,7 +149,7 @@ TEST_F(BaobaoTest, Variant14FlipsEachSwitchAndShowsThePicturesWhenRight) {
     start();
     auto frames = [&] {
         std::vector<int> out;
-        for (int i = 0; i < 4; ++i) out.push_back(clipOf("btn" + std::to_string(i))->frame());
+        for (int i = 0; i < 4; ++i) out.push_back(clipAt("btn" + std::to_string(i)).frame());
         return out;
     };
     dispatchClick(*child("btn1"));
@@ -247,20 +243,20 @@ TEST_F(BaobaoTest, Variant22SlotsShakeAfterAFailAndRestASecondLater) {
     for (int s = 0; s < 6; ++s) lay(right[static_cast<size_t>(s)], s);
     lay(1, 1);  // 30 on the slot that wants 40
     EXPECT_EQ(check(), false);
-    EXPECT_GE(clipOf("area0")->frame(), 44);
+    EXPECT_GE(clipAt("area0").frame(), 44);
     stage.advance(1000);
     stage.tick();
-    EXPECT_EQ(clipOf("area3")->frame(), 1);
-    EXPECT_FALSE(clipOf("area3")->playing());
+    EXPECT_EQ(clipAt("area3").frame(), 1);
+    EXPECT_FALSE(clipAt("area3").playing());
     EXPECT_EQ(child("btn1")->x(), child("area1")->x()) << "the tiles stay where they are";
 
     for (int s = 0; s < 6; ++s) lay(right[static_cast<size_t>(s)], s);
     EXPECT_EQ(check(), true);
-    EXPECT_TRUE(clipOf("area5")->playing());
+    EXPECT_TRUE(clipAt("area5").playing());
     EXPECT_FALSE(child("btn0")->visible());
     restart();
     EXPECT_TRUE(child("btn0")->visible());
-    EXPECT_EQ(clipOf("area5")->frame(), 1);
+    EXPECT_EQ(clipAt("area5").frame(), 1);
 
     // A shake cut short by the restart must not stop the next animation.
     lay(1, 1);
@@ -270,7 +266,7 @@ TEST_F(BaobaoTest, Variant22SlotsShakeAfterAFailAndRestASecondLater) {
     EXPECT_EQ(check(), true);
     stage.advance(1000);
     stage.tick();
-    EXPECT_NE(clipOf("area5")->frame(), 1) << "the lit slots keep their animation";
+    EXPECT_NE(clipAt("area5").frame(), 1) << "the lit slots keep their animation";
 }
 
 TEST_F(BaobaoTest, Variant28AcceptsAnyOfItsFourMarkings) {

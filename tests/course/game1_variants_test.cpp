@@ -16,13 +16,9 @@ using ::testing::Not;
 
 class Game1Variants : public VariantTest {
 protected:
-    stage::NodePtr at(const std::string& name) { return ctl->childByName(name); }
-    stage::ClipPtr clipAt(const std::string& name) {
-        return std::dynamic_pointer_cast<stage::Clip>(at(name));
-    }
     // Drags `what` so that its registration point lands 5 px inside `onto`.
     void dropOn(const std::string& what, const std::string& onto) {
-        dragTo(*at(what), {at(onto)->x() + 5, at(onto)->y() + 5});
+        dragTo(*child(what), {child(onto)->x() + 5, child(onto)->y() + 5});
     }
     void family(const std::string& prefix, int count, double x, double y, double step, double size = 40,
                 bool withText = true) {
@@ -32,8 +28,7 @@ protected:
     void switches(const std::string& prefix, int count, int frames, double x, double y, double step = 50) {
         for (int i = 0; i < count; ++i) addButton(*ctl, prefix + std::to_string(i), frames, x + step * i, y);
     }
-    void click(const std::string& name) { dispatchClick(*at(name)); }
-    std::string textAt(const std::string& name) { return text(at(name)); }
+    std::string textAt(const std::string& name) { return text(child(name)); }
 };
 
 // --- Every own-rule variant on a board without its children ---
@@ -82,7 +77,7 @@ protected:
 TEST_F(Game1V1, TheSumOf19FromTheMarkedPicturesCheers) {
     EXPECT_EQ(textAt("btnA5"), "19");
     fill({11, 5, 3, 19});
-    EXPECT_EQ(pos(at("btnA4")), pos(at("area0"))) << "a tile snaps onto its slot";
+    EXPECT_EQ(pos(child("btnA4")), pos(child("area0"))) << "a tile snaps onto its slot";
     mark({0, 1, 2});
     EXPECT_EQ(check(), true);
     EXPECT_THAT(linesSinceClick(), Contains("19"));
@@ -104,7 +99,7 @@ TEST_F(Game1V1, WrongSumsMarksOrTotalFail) {
     };
     for (const SumCase& c : cases) {
         restart();
-        for (int i = 0; i < 5; ++i) clipAt("btn" + std::to_string(i))->showFrame(1);
+        for (int i = 0; i < 5; ++i) clipAt("btn" + std::to_string(i)).showFrame(1);
         fill(c.slots);
         mark(c.marked);
         EXPECT_EQ(check(), false) << c.what;
@@ -118,8 +113,8 @@ TEST_F(Game1V1, SlotsKeepWhatTheLastCheckReadThroughARestart) {
     fill({11, 5, 3, 19});
     check();
     restart();
-    EXPECT_EQ(pos(at("btnA4")), (stage::Point{220, 100})) << "tiles go home";
-    EXPECT_EQ(clipAt("btn0")->frame(), 1);
+    EXPECT_EQ(pos(child("btnA4")), (stage::Point{220, 100})) << "tiles go home";
+    EXPECT_EQ(clipAt("btn0").frame(), 1);
     EXPECT_EQ(textAt("area0"), "11");
     EXPECT_EQ(textAt("area3"), "19");
     check();
@@ -145,7 +140,7 @@ protected:
         start();
     }
     stage::NodePtr hand(int clock, int which) {
-        return at("c" + std::to_string(clock))->childByName("btn" + std::to_string(which));
+        return child("c" + std::to_string(clock))->childByName("btn" + std::to_string(which));
     }
     void setHands(double h0, double m0, double h1, double m1) {
         hand(0, 0)->setRotation(h0);
@@ -158,9 +153,9 @@ protected:
 TEST_F(Game1V5, CardsWriteTheirTimeAndGoHome) {
     dropOn("btn2", "area1");
     EXPECT_EQ(textAt("area1"), "12:30");
-    EXPECT_EQ(pos(at("btn2")), (stage::Point{120, 100}));
-    dragTo(*at("btn1"), {700, 50});
-    EXPECT_EQ(pos(at("btn1")), (stage::Point{70, 100})) << "let go outside both slots";
+    EXPECT_EQ(pos(child("btn2")), (stage::Point{120, 100}));
+    dragTo(*child("btn1"), {700, 50});
+    EXPECT_EQ(pos(child("btn1")), (stage::Point{70, 100})) << "let go outside both slots";
     EXPECT_EQ(textAt("area0"), "");
     EXPECT_EQ(textAt("area1"), "12:30");
 }
@@ -226,10 +221,10 @@ protected:
 };
 
 TEST_F(Game1V13, EachPieceOnItsOwnPlaceCheersEvenAfterThePlaceMoved) {
-    dragTo(*at("area2"), {300, 450});
-    EXPECT_EQ(pos(at("area2")), (stage::Point{300, 450})) << "places move too";
+    dragTo(*child("area2"), {300, 450});
+    EXPECT_EQ(pos(child("area2")), (stage::Point{300, 450})) << "places move too";
     for (int i = 0; i < 5; ++i) dropOn("btn" + std::to_string(i), "area" + std::to_string(i));
-    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1), at("btn4")) << "a piece let go comes to the top";
+    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1), child("btn4")) << "a piece let go comes to the top";
     EXPECT_EQ(check(), true);
 }
 
@@ -240,13 +235,13 @@ TEST_F(Game1V13, UnplacedOrMisplacedPiecesFail) {
     for (int i = 1; i < 5; ++i) dropOn("btn" + std::to_string(i), "area" + std::to_string(i));
     EXPECT_EQ(check(), false);
     EXPECT_THAT(linesSinceClick(), Contains("wrong area1 area0"));
-    dragTo(*at("btn0"), {700, 20});
+    dragTo(*child("btn0"), {700, 20});
     EXPECT_EQ(check(), false) << "let go on the empty background";
     dropOn("btn0", "area0");
     dropOn("btn1", "area1");
     EXPECT_EQ(check(), true);
     restart();
-    EXPECT_EQ(pos(at("btn0")), (stage::Point{20, 20}));
+    EXPECT_EQ(pos(child("btn0")), (stage::Point{20, 20}));
     EXPECT_EQ(check(), false) << "a restart forgets where the pieces were dropped";
 }
 
@@ -265,8 +260,9 @@ protected:
         int item = 0;
         for (std::size_t a = 0; a < counts.size(); ++a)
             for (int k = 0; k < counts[a]; ++k, ++item)
-                dragTo(*at("btn" + std::to_string(item)), {at("area" + std::to_string(a))->x() + 10 + 25 * k,
-                                                           at("area" + std::to_string(a))->y() + 10});
+                dragTo(*child("btn" + std::to_string(item)),
+                       {child("area" + std::to_string(a))->x() + 10 + 25 * k,
+                        child("area" + std::to_string(a))->y() + 10});
     }
 };
 
@@ -290,7 +286,7 @@ TEST_F(Game1V17, ThreeInEachAreaCheersOtherSharesFail) {
         }
     }
     restart();
-    EXPECT_EQ(pos(at("btn11")), (stage::Point{350, 20}));
+    EXPECT_EQ(pos(child("btn11")), (stage::Point{350, 20}));
 }
 
 // --- Variant 19: stamp four pictures and strike two marks ---
@@ -315,29 +311,29 @@ protected:
 };
 
 TEST_F(Game1V19, StampsAndStrikesCheer) {
-    EXPECT_EQ(clipAt("btn3")->frame(), 4) << "card i shows picture i + 1";
-    EXPECT_EQ(clipAt("areaF0")->frame(), 7) << "fields start blank, on their last frame";
-    EXPECT_EQ(clipAt("area0")->frame(), 2);
+    EXPECT_EQ(clipAt("btn3").frame(), 4) << "card i shows picture i + 1";
+    EXPECT_EQ(clipAt("areaF0").frame(), 7) << "fields start blank, on their last frame";
+    EXPECT_EQ(clipAt("area0").frame(), 2);
     dropOn("btn5", "areaF0");
-    EXPECT_EQ(clipAt("areaF0")->frame(), 6);
-    EXPECT_EQ(pos(at("btn5")), (stage::Point{270, 20})) << "the card goes home";
+    EXPECT_EQ(clipAt("areaF0").frame(), 6);
+    EXPECT_EQ(pos(child("btn5")), (stage::Point{270, 20})) << "the card goes home";
     solve();
-    EXPECT_EQ(clipAt("areaF0")->frame(), 1) << "a second stamp replaces the first";
-    EXPECT_EQ(clipAt("area1")->frame(), 1);
-    EXPECT_EQ(pos(at("btnR")), (stage::Point{600, 20}));
+    EXPECT_EQ(clipAt("areaF0").frame(), 1) << "a second stamp replaces the first";
+    EXPECT_EQ(clipAt("area1").frame(), 1);
+    EXPECT_EQ(pos(child("btnR")), (stage::Point{600, 20}));
     EXPECT_EQ(check(), true);
     EXPECT_THAT(linesSinceClick(), Contains("cheer"));
 }
 
 TEST_F(Game1V19, AWrongStrikeOrStampFails) {
     solve();
-    dragTo(*at("btnR"), {700, 500});
+    dragTo(*child("btnR"), {700, 500});
     EXPECT_EQ(check(), true) << "the striker let go outside every mark changes nothing";
     dropOn("btnR", "area2");
     EXPECT_EQ(check(), false);
     restart();
-    EXPECT_EQ(clipAt("area2")->frame(), 2);
-    EXPECT_EQ(clipAt("areaF1")->frame(), 7);
+    EXPECT_EQ(clipAt("area2").frame(), 2);
+    EXPECT_EQ(clipAt("areaF1").frame(), 7);
     solve();
     dropOn("btn1", "areaF1");
     EXPECT_EQ(check(), false);
@@ -366,13 +362,13 @@ protected:
 };
 
 TEST_F(Game1V25, GapsAndColouredPinsCheer) {
-    EXPECT_EQ(clipAt("color0")->frame(), 2);
+    EXPECT_EQ(clipAt("color0").frame(), 2);
     solve();
-    EXPECT_EQ(pos(at("btn7")), (stage::Point{335, 20}));
-    EXPECT_EQ(clipAt("pin0")->frame(), 2);
-    EXPECT_EQ(clipAt("pin1")->frame(), 4);
-    EXPECT_EQ(clipAt("color0")->frame(), 1);
-    EXPECT_EQ(clipAt("color2")->frame(), 2);
+    EXPECT_EQ(pos(child("btn7")), (stage::Point{335, 20}));
+    EXPECT_EQ(clipAt("pin0").frame(), 2);
+    EXPECT_EQ(clipAt("pin1").frame(), 4);
+    EXPECT_EQ(clipAt("color0").frame(), 1);
+    EXPECT_EQ(clipAt("color2").frame(), 2);
     EXPECT_EQ(check(), true);
     EXPECT_THAT(linesSinceClick(), Contains("cheer"));
 }
@@ -386,17 +382,17 @@ TEST_F(Game1V25, OneCardFillsSeveralGapsAndThePinShowsItsLastColour) {
     dropOn("btn3", "area1");
     click("color1");
     click("pin1");
-    EXPECT_EQ(clipAt("pin1")->frame(), 3);
+    EXPECT_EQ(clipAt("pin1").frame(), 3);
     EXPECT_EQ(check(), false);
     click("color2");
     click("pin1");
     EXPECT_EQ(check(), true);
     restart();
     EXPECT_EQ(textAt("area0"), "");
-    EXPECT_EQ(clipAt("pin1")->frame(), 1);
-    EXPECT_EQ(clipAt("color0")->frame(), 2);
+    EXPECT_EQ(clipAt("pin1").frame(), 1);
+    EXPECT_EQ(clipAt("color0").frame(), 2);
     click("pin0");
-    EXPECT_EQ(clipAt("pin0")->frame(), 2) << "colour 0 chosen again";
+    EXPECT_EQ(clipAt("pin0").frame(), 2) << "colour 0 chosen again";
 }
 
 // --- Variant 27: seven pieces onto their own places ---
@@ -413,13 +409,13 @@ protected:
 };
 
 TEST_F(Game1V27, PiecesSnapOnlyOntoTheirOwnPlace) {
-    EXPECT_EQ(clipAt("btn0")->frame(), 2);
-    EXPECT_EQ(clipAt("btn6")->frame(), 8);
+    EXPECT_EQ(clipAt("btn0").frame(), 2);
+    EXPECT_EQ(clipAt("btn6").frame(), 8);
     dropOn("btn0", "area1");
-    EXPECT_EQ(pos(at("btn0")), (stage::Point{115, 305})) << "left where it was let go";
-    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1), at("btn0")) << "a pressed piece comes to the top";
+    EXPECT_EQ(pos(child("btn0")), (stage::Point{115, 305})) << "left where it was let go";
+    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1), child("btn0")) << "a pressed piece comes to the top";
     for (int i = 2; i < 7; ++i) dropOn("btn" + std::to_string(i), "area" + std::to_string(i));
-    EXPECT_EQ(pos(at("btn3")), pos(at("area3"))) << "its own place takes it";
+    EXPECT_EQ(pos(child("btn3")), pos(child("area3"))) << "its own place takes it";
     EXPECT_EQ(check(), false);
     EXPECT_THAT(linesSinceClick(), Contains("wrong"));
     dropOn("btn0", "area0");
@@ -428,7 +424,7 @@ TEST_F(Game1V27, PiecesSnapOnlyOntoTheirOwnPlace) {
     EXPECT_THAT(linesSinceClick(), Contains("cheer"));
     restart();
     EXPECT_THAT(linesSinceClick(), Contains("restart"));
-    EXPECT_EQ(pos(at("btn3")), (stage::Point{170, 20}));
+    EXPECT_EQ(pos(child("btn3")), (stage::Point{170, 20}));
 }
 
 }  // namespace

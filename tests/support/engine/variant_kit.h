@@ -53,6 +53,8 @@ protected:
     // The feedback shown since log line `from`, as check() reads it.
     std::optional<bool> verdictSince(std::size_t from) const;
 
+    // The controller's named child (null for none), and the clip at a path.
+    stage::NodePtr child(const std::string& name) const { return ctl->childByName(name); }
     stage::Clip& clipAt(const std::string& path);
     // A click raised on the child directly.
     void click(const std::string& path) { dispatchClick(clipAt(path)); }
