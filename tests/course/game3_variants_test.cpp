@@ -13,8 +13,6 @@ namespace {
 
 class Game3VariantTest : public VariantTest {
 protected:
-    stage::NodePtr child(const std::string& name) { return ctl->childByName(name); }
-    stage::Clip& clipOf(const std::string& name) { return dynamic_cast<stage::Clip&>(*child(name)); }
     void putOn(const std::string& what, const std::string& where) {
         child(what)->setPosition(child(where)->x(), child(where)->y());
     }
@@ -92,7 +90,7 @@ protected:
 };
 
 TEST_F(Game3V11Test, SetUpShowsPicturesAndNumbersAndEachGroupSnapsOntoItsOwnPlaces) {
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(clipOf("btn" + std::to_string(i)).frame(), i + 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(clipAt("btn" + std::to_string(i)).frame(), i + 1);
     EXPECT_EQ(text(child("num0")), "5");
     EXPECT_EQ(text(child("num3")), "14");
     dragTo(*child("num2"), {30, 210});
@@ -191,27 +189,27 @@ protected:
         }
         box("btnNext", 900, 700, 40, false, ctl.get());
         start();
-        for (int i = 0; i < 3; ++i) clipOf("mc" + std::to_string(i)).showFrame(1);
+        for (int i = 0; i < 3; ++i) clipAt("mc" + std::to_string(i)).showFrame(1);
     }
 };
 
 TEST_F(Game3V17Test, RightWhenAllThreeAnimationsHaveLeftTheirFirstFrame) {
     dispatchClick(*child("mc0"));
-    EXPECT_EQ(clipOf("mc0").frame(), 2);
-    EXPECT_TRUE(clipOf("mc0").playing());
+    EXPECT_EQ(clipAt("mc0").frame(), 2);
+    EXPECT_TRUE(clipAt("mc0").playing());
     dispatchClick(*child("mc1"));
     EXPECT_EQ(check(), false);
     dispatchClick(*child("mc2"));
-    for (auto* name : {"mc0", "mc1", "mc2"}) clipOf(name).showFrame(5);
+    for (auto* name : {"mc0", "mc1", "mc2"}) clipAt(name).showFrame(5);
     EXPECT_EQ(check(), true);
     // An animation back on frame 1 counts as not started.
-    clipOf("mc2").showFrame(1);
+    clipAt("mc2").showFrame(1);
     EXPECT_EQ(check(), false);
-    clipOf("mc2").showFrame(5);
+    clipAt("mc2").showFrame(5);
     restart();
     for (auto* name : {"mc0", "mc1", "mc2"}) {
-        EXPECT_EQ(clipOf(name).frame(), 1);
-        EXPECT_FALSE(clipOf(name).playing());
+        EXPECT_EQ(clipAt(name).frame(), 1);
+        EXPECT_FALSE(clipAt(name).playing());
     }
     EXPECT_EQ(check(), false);
 }
@@ -364,19 +362,19 @@ TEST_F(Game5V1Test, OnlyTheThreeFixedPairsMatch) {
     EXPECT_TRUE(logged("1") && logged("right"));
     EXPECT_FALSE(child("btn2")->takesPointer());
     EXPECT_FALSE(child("btn3")->takesPointer());
-    EXPECT_EQ(clipOf("btn3").frame(), 1);
+    EXPECT_EQ(clipAt("btn3").frame(), 1);
 
     pick(1, 4);
     EXPECT_TRUE(logged("wrong"));
     EXPECT_FALSE(shown(0) || shown(2));
-    EXPECT_EQ(clipOf("btn1").frame(), 1);
-    EXPECT_EQ(clipOf("btn4").frame(), 1);
+    EXPECT_EQ(clipAt("btn1").frame(), 1);
+    EXPECT_EQ(clipAt("btn4").frame(), 1);
 
     // The selected card clicked again is deselected; a next click selects anew.
     dispatchClick(*child("btn0"));
-    EXPECT_EQ(clipOf("btn0").frame(), 2);
+    EXPECT_EQ(clipAt("btn0").frame(), 2);
     dispatchClick(*child("btn0"));
-    EXPECT_EQ(clipOf("btn0").frame(), 1);
+    EXPECT_EQ(clipAt("btn0").frame(), 1);
     pick(0, 1);
     EXPECT_TRUE(shown(0));
     EXPECT_EQ(check(), false) << "two pairs of three";
@@ -390,10 +388,10 @@ TEST_F(Game5V1Test, RestartHidesTheMarksWakesTheCardsAndDropsTheSelection) {
     restart();
     EXPECT_FALSE(shown(0));
     EXPECT_TRUE(child("btn0")->takesPointer());
-    EXPECT_EQ(clipOf("btn2").frame(), 1) << "no card looks selected after a restart";
+    EXPECT_EQ(clipAt("btn2").frame(), 1) << "no card looks selected after a restart";
     // Nothing is selected after the restart: a click on card 3 selects it.
     dispatchClick(*child("btn3"));
-    EXPECT_EQ(clipOf("btn3").frame(), 2);
+    EXPECT_EQ(clipAt("btn3").frame(), 2);
     EXPECT_FALSE(shown(1));
     EXPECT_EQ(check(), false);
 }
