@@ -102,6 +102,7 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         std::cerr << "tally: " << e.what() << "\n";
         return 1;
     }
+    media::reportMissingCourseFont(std::cerr);
     media::SdlSound sound(options.contentRoot);
     stage.setSoundSystem(&sound);
     host->setBeforeFrame([&sound] { sound.pollEnds(); });

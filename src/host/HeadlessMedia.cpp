@@ -1,5 +1,7 @@
 #include "host/HeadlessMedia.h"
 
+#include <iostream>
+
 #include "media/Mp3Duration.h"
 #include "media/Renderer.h"
 #include "media/TextLayout.h"
@@ -7,6 +9,7 @@
 namespace tally::host {
 
 void installTextMeasurer() {
+    media::reportMissingCourseFont(std::cerr);
     media::installTextMeasurer();
 }
 

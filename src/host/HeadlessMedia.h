@@ -12,7 +12,8 @@
 
 namespace tally::host {
 
-// Installs the media layer's text measurer, so bounds match what is drawn.
+// Installs the media layer's text measurer, so bounds match what is drawn,
+// after saying on standard error when the course's font is missing.
 void installTextMeasurer();
 
 // Decoded length of MP3 data or an MP3 file in ms; nullopt when the file is

@@ -144,7 +144,6 @@ bool reportMissingCourseFont(std::ostream& err) {
 }
 
 void installTextMeasurer() {
-    reportMissingCourseFont(std::cerr);
     stage::setTextMeasurer(std::make_shared<PangoTextMeasurer>());
 }
 

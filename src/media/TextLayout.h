@@ -35,12 +35,13 @@ public:
 bool fontInstalled(const std::string& family);
 // Looks for the course's font (the default text style's) the first time it
 // is called, and when it is missing says so on `err`, naming the package
-// to install. Later calls only answer whether it was missing.
+// to install. Later calls only answer whether it was missing. The hosts
+// call it once they run (the windowed one after its display opened, so a
+// start without a display says only that).
 bool reportMissingCourseFont(std::ostream& err);
 
-// Installs a PangoTextMeasurer as the stage's text measurer, after checking
-// for the course's font (reportMissingCourseFont on standard error). Hosts
-// call it once at start, before content is loaded.
+// Installs a PangoTextMeasurer as the stage's text measurer. Hosts call it
+// once at start, before content is loaded.
 void installTextMeasurer();
 
 }  // namespace tally::media
