@@ -37,8 +37,13 @@ struct HostedScene {
         nowMs += scene.stage->frameDurationMs();
         host->step(0);
     }
-    bool sized(int width, int height) const {
-        return host->window().pixelSize() == host::WindowSize{width, height};
+    // False, with the reason given to the benchmark, when the window did
+    // not get the size asked for.
+    bool sized(benchmark::State& state) const {
+        if (host->window().pixelSize() == host::WindowSize{int(state.range(0)), int(state.range(1))})
+            return true;
+        state.SkipWithError("the window did not get the size (screen too small?)");
+        return false;
     }
 
     media::testing::HeavyScene scene;
@@ -47,12 +52,8 @@ struct HostedScene {
 };
 
 void PresentDragFrame(benchmark::State& state) {
-    const int width = int(state.range(0)), height = int(state.range(1));
-    HostedScene hosted(width, height);
-    if (!hosted.sized(width, height)) {
-        state.SkipWithError("the window did not get the size (screen too small?)");
-        return;
-    }
+    HostedScene hosted(int(state.range(0)), int(state.range(1)));
+    if (!hosted.sized(state)) return;
     auto& tile = *hosted.scene.tiles[12];
     int step = 0;
     const auto drawsBefore = hosted.host->drawCount();
@@ -68,12 +69,8 @@ void PresentDragFrame(benchmark::State& state) {
 }
 
 void PresentWholeWindowPut(benchmark::State& state) {
-    const int width = int(state.range(0)), height = int(state.range(1));
-    HostedScene hosted(width, height);
-    if (!hosted.sized(width, height)) {
-        state.SkipWithError("the window did not get the size (screen too small?)");
-        return;
-    }
+    HostedScene hosted(int(state.range(0)), int(state.range(1)));
+    if (!hosted.sized(state)) return;
     for (auto _ : state) hosted.host->window().presentAgain();
     state.SetLabel(SDL_GetCurrentVideoDriver());
 }

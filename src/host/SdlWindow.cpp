@@ -19,70 +19,115 @@ namespace {
 int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
-#endif
 
-// Whether a window manager looks after the window's X screen: the root
-// window names a check window that names itself (the freedesktop window
-// manager convention). True when it cannot be told (not X11). SDL has
-// already loaded libX11 for an X11 window, so its functions are looked up
-// there rather than linked.
-bool windowManagerRuns(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
+// The few libX11 functions the window needs, looked up in the copy SDL
+// loaded for its X11 driver: nothing is linked or loaded for them.
+struct Xlib {
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    int (*getProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                       unsigned long*, unsigned char**) = nullptr;
+    int (*changeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*xFree)(void*) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+    Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+    ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
+
+    Xlib() {
+        if (!lib) return;
+        find(internAtom, "XInternAtom");
+        find(getProperty, "XGetWindowProperty");
+        find(changeProperty, "XChangeProperty");
+        find(sendEvent, "XSendEvent");
+        find(xFree, "XFree");
+        find(sync, "XSync");
+        find(setErrorHandler, "XSetErrorHandler");
+        find(openDisplay, "XOpenDisplay");
+        find(closeDisplay, "XCloseDisplay");
+    }
+    ~Xlib() {
+        if (lib) dlclose(lib);
+    }
+    Xlib(const Xlib&) = delete;
+    Xlib& operator=(const Xlib&) = delete;
+    bool ok() const {
+        return internAtom && getProperty && changeProperty && sendEvent && xFree && sync && setErrorHandler &&
+               openDisplay && closeDisplay;
+    }
+
+    template <class F>
+    void find(F& fn, const char* name) {
+        fn = reinterpret_cast<F>(dlsym(lib, name));
+    }
+
+    // The window named by `on`'s property `check`, or 0.
+    Window namedWindow(Display* display, Window on, Atom check) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        Window named = 0;
+        if (getProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
+                Success &&
+            data) {
+            if (type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<Window*>(data);
+            xFree(data);
+        }
+        return named;
+    }
+
+    // Whether a window manager looks after the screen: the root window names
+    // a check window that names itself (the freedesktop convention).
+    bool windowManagerRuns(Display* display) const {
+        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check == None) return false;
+        sync(display, False);
+        const ErrorHandler before = setErrorHandler(ignoreXError);
+        const Window wm = namedWindow(display, DefaultRootWindow(display), check);
+        const bool runs = wm != 0 && namedWindow(display, wm, check) == wm;
+        sync(display, False);
+        setErrorHandler(before);
+        return runs;
+    }
+
+    // Asks the window manager for full screen or not: as the window's state
+    // before it is mapped, or as a request to the root window after.
+    void askFullScreen(Display* display, Window window, bool mapped, bool on) const {
+        const Atom state = internAtom(display, "_NET_WM_STATE", False);
+        const Atom full = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        if (!mapped) {
+            if (on)
+                changeProperty(display, window, state, XA_ATOM, 32, PropModeAppend,
+                               reinterpret_cast<const unsigned char*>(&full), 1);
+        } else {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = window;
+            e.xclient.message_type = state;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = on ? 1 : 0;  // add, remove
+            e.xclient.data.l[1] = long(full);
+            e.xclient.data.l[3] = 1;  // asked by the application
+            sendEvent(display, DefaultRootWindow(display), False,
+                      SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        }
+        sync(display, False);
+    }
+};
+
+// The X11 display and window behind an SDL window; false when it is not one.
+bool x11Window(SDL_Window* window, Display*& display, Window& xwindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!lib) return true;
-    using InternAtom = Atom (*)(Display*, const char*, Bool);
-    using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                                unsigned long*, unsigned char**);
-    using Free = int (*)(void*);
-    using Sync = int (*)(Display*, Bool);
-    using ErrorHandler = int (*)(Display*, XErrorEvent*);
-    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
-    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(lib, "XInternAtom"));
-    const auto getProperty = reinterpret_cast<GetProperty>(dlsym(lib, "XGetWindowProperty"));
-    const auto xFree = reinterpret_cast<Free>(dlsym(lib, "XFree"));
-    const auto sync = reinterpret_cast<Sync>(dlsym(lib, "XSync"));
-    const auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(lib, "XSetErrorHandler"));
-    bool runs = true;
-    if (internAtom && getProperty && xFree && sync && setErrorHandler) {
-        Display* display = info.info.x11.display;
-        // The window named by `on`'s check property, or 0.
-        const auto checkWindow = [&](Window on, Atom check) -> Window {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, left = 0;
-            unsigned char* data = nullptr;
-            Window named = 0;
-            if (getProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
-                            &data) == Success &&
-                data) {
-                if (type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<Window*>(data);
-                xFree(data);
-            }
-            return named;
-        };
-        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-        if (check == None) {
-            runs = false;
-        } else {
-            sync(display, False);
-            const ErrorHandler before = setErrorHandler(ignoreXError);
-            const Window root = DefaultRootWindow(display);
-            const Window wm = checkWindow(root, check);
-            runs = wm != 0 && checkWindow(wm, check) == wm;
-            sync(display, False);
-            setErrorHandler(before);
-        }
-    }
-    dlclose(lib);
-    return runs;
-#else
-    (void)window;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
     return true;
-#endif
 }
+#endif
 
 WindowSize desktopSize(WindowSize fallback) {
     SDL_DisplayMode desktop;
@@ -92,28 +137,68 @@ WindowSize desktopSize(WindowSize fallback) {
 
 }  // namespace
 
+SdlWindow::FullScreenWay SdlWindow::chooseWay() {
+    wayChosen_ = true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") {
+        // Asked on a connection of its own, before the window exists.
+        const Xlib x;
+        if (!x.ok()) return FullScreenWay::Sdl;
+        Display* display = x.openDisplay(nullptr);
+        if (!display) return FullScreenWay::Sdl;
+        const bool managed = x.windowManagerRuns(display);
+        x.closeDisplay(display);
+        return managed ? FullScreenWay::WindowManager : FullScreenWay::Plain;
+    }
+#endif
+    return FullScreenWay::Sdl;
+}
+
+void SdlWindow::askWindowManager(bool on, bool mapped) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const Xlib x;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (x.ok() && x11Window(window_, display, xwindow)) x.askFullScreen(display, xwindow, mapped, on);
+#else
+    (void)on;
+    (void)mapped;
+#endif
+}
+
 SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullScreen)
     : stageSize_(stageSize), fullScreen_(fullScreen) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     WindowSize size = stageSize;
     if (fullScreen) {
-        // Made hidden, so that the way to full screen is chosen before the
-        // window shows. Made with a border: a window manager that frames it
-        // and then makes it full screen moves it, and SDL stops waiting as
-        // soon as it sees that.
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
-        size = desktopSize(size);
+        way_ = chooseWay();
+        switch (way_) {
+            case FullScreenWay::Sdl:
+                flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+                size = desktopSize(size);
+                break;
+            case FullScreenWay::Plain:
+                // Centred at the desktop's size: its place is the desktop's.
+                flags |= SDL_WINDOW_BORDERLESS;
+                size = desktopSize(size);
+                break;
+            case FullScreenWay::WindowManager:
+                // Stage-sized, so that leaving full screen comes back to that
+                // size; full screen is asked before the window shows.
+                flags |= SDL_WINDOW_HIDDEN;
+                break;
+        }
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                SDL_WINDOWPOS_CENTERED_DISPLAY(0), size.width, size.height, flags);
     if (!window_) fail("cannot open a window");
-    if (fullScreen) {
-        if (!windowManagerRuns(window_)) {
-            plainFullScreen_ = true;
-            SDL_SetWindowFullscreen(window_, 0);
-            placeWithoutWindowManager(true);
-        }
+    if (fullScreen && way_ == FullScreenWay::WindowManager) {
+        askWindowManager(true, false);
         SDL_ShowWindow(window_);
+        // The window manager sized the window before it showed it: take
+        // that size in now, so that the first picture has it.
+        SDL_PumpEvents();
     }
 }
 
@@ -141,14 +226,25 @@ void SdlWindow::placeWithoutWindowManager(bool on) {
 void SdlWindow::setFullScreen(bool on) {
     if (on == fullScreen_) return;
     fullScreen_ = on;
-    if (plainFullScreen_) {
-        placeWithoutWindowManager(on);
-    } else if (on) {
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    } else {
-        SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowSize(window_, stageSize_.width, stageSize_.height);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    if (!wayChosen_) way_ = chooseWay();
+    switch (way_) {
+        case FullScreenWay::Plain:
+            placeWithoutWindowManager(on);
+            break;
+        case FullScreenWay::WindowManager:
+            // The window manager puts the window back at its size and place.
+            askWindowManager(on, true);
+            break;
+        case FullScreenWay::Sdl:
+            if (on) {
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            } else {
+                SDL_SetWindowFullscreen(window_, 0);
+                SDL_SetWindowSize(window_, stageSize_.width, stageSize_.height);
+                SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                                      SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+            }
+            break;
     }
     sizeChanged();
 }

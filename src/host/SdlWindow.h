@@ -11,9 +11,11 @@
 //
 // Full screen is a borderless desktop-sized window on the primary display
 // (display 0): one monitor, at the desktop's resolution, with no mode change.
-// On an X server without a window manager nobody answers a request for full
-// screen (SDL would wait for the answer at every start), so there the window
-// is simply made borderless at the desktop's size and place.
+// On X11 the window does not go through SDL's full screen, which waits up to
+// 100 ms for a window manager to answer (for nothing when there is none):
+// without a window manager the window is simply borderless at the desktop's
+// size and place; with one, full screen is asked as the window's state
+// before it shows.
 // Windowed is a resizable window of the stage's size.
 #pragma once
 
@@ -76,6 +78,14 @@ private:
     void putRects(const SDL_Rect* rects, int count);
     void placeWithoutWindowManager(bool on);
 
+    // How full screen is reached: SDL's own way; on an X server without a
+    // window manager, a borderless window at the desktop's size and place;
+    // with one, the window manager asked directly (SDL would wait up to
+    // 100 ms after each request to see whether the window changed).
+    enum class FullScreenWay { Sdl, Plain, WindowManager };
+    FullScreenWay chooseWay();
+    void askWindowManager(bool on, bool mapped);
+
     SDL_Window* window_ = nullptr;
     // The window's surface (owned by SDL) as it was when the canvas was made.
     SDL_Surface* windowSurface_ = nullptr;
@@ -92,8 +102,8 @@ private:
     Path path_ = Path::WindowPixels;
     std::uint64_t generation_ = 0;
     bool fullScreen_ = false;
-    // Full screen is the window's own size and place (no window manager).
-    bool plainFullScreen_ = false;
+    FullScreenWay way_ = FullScreenWay::Sdl;
+    bool wayChosen_ = false;
     bool shown_ = false;
 };
 
