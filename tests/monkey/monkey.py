@@ -60,6 +60,7 @@ class Run:
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         self.open = True
+        self.ended = False  # the end of the output was read
 
     def _read(self):
         for line in self.proc.stdout:
@@ -87,6 +88,7 @@ class Run:
                 raise TimeoutError("no answer by the time limit (a hang?)")
             if line is None:
                 self.open = False
+                self.ended = True
                 self.lines.extend(got)
                 return None
             if line == "echo " + marker:
@@ -106,7 +108,7 @@ class Run:
             self.proc.kill()
             self.proc.wait()
             raise TimeoutError("the program did not end by the time limit")
-        while True:
+        while not self.ended:
             try:
                 line = self.queue.get(timeout=5)
             except queue.Empty:
@@ -333,6 +335,11 @@ def main():
                 print("  stderr: " + l)
             print("  replay: %s --headless --content %s --seed %d --script %s %s"
                   % (args.tally, args.content, seed, os.path.abspath(path), module))
+            print("  again:  %s --tally %s --content %s --events %d --seed %d --only %s"
+                  % (os.path.abspath(__file__), args.tally, args.content, args.events, args.seed, module))
+            print("  the script's last lines:")
+            for l in script[-12:]:
+                print("    " + l)
             sys.stdout.flush()
     took = time.monotonic() - started
     print("monkey: %d modules, %d random events each (%d script lines in all; %d ended with a check), "

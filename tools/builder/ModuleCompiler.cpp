@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "builder/PngImage.h"
 #include "builder/SourceFiles.h"
@@ -351,6 +354,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         std::vector<std::pair<int, const KeySource*>> keys;
     };
     std::vector<Instance> instances;
+    std::unordered_map<std::string, std::vector<size_t>> named;  // instances by name
     std::uint32_t nextKey = 1;
     for (const auto& p : s.places) {
         auto range = rangeOf(p.frames, p.line);
@@ -384,21 +388,26 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         placed_.insert({p.kind, ref});
         Instance inst{&p, *range, ref, 0, {}};
         // The same instance name placing the same thing on the next frame
-        // continues that instance.
-        for (const auto& prev : instances)
-            if (!p.name.empty() && prev.place->name == p.name && prev.place->kind == p.kind &&
-                prev.ref == inst.ref && prev.range.last + 1 == inst.range.first)
-                inst.key = prev.key;
+        // continues that instance. (Instances are looked up by name, so a
+        // symbol of many place lines costs no more than their number.)
+        if (!p.name.empty())
+            for (size_t i : named[p.name]) {
+                const Instance& prev = instances[i];
+                if (prev.place->kind == p.kind && prev.ref == inst.ref &&
+                    prev.range.last + 1 == inst.range.first)
+                    inst.key = prev.key;
+            }
         if (inst.key == 0) inst.key = nextKey++;
+        if (!p.name.empty()) named[p.name].push_back(instances.size());
         instances.push_back(std::move(inst));
     }
     for (const auto& k : s.keys) {
         auto f = frameOf(k.frame, false, k.line);
         if (!f) continue;
         Instance* owner = nullptr;
-        for (auto& inst : instances)
-            if (inst.place->name == k.instance && inst.range.first <= *f && *f <= inst.range.last)
-                owner = &inst;
+        if (auto byName = named.find(k.instance); byName != named.end())
+            for (size_t i : byName->second)
+                if (instances[i].range.first <= *f && *f <= instances[i].range.last) owner = &instances[i];
         if (!owner) {
             error(s.fileIndex, k.line,
                   "no place line puts '" + k.instance + "' on frame " + std::to_string(*f));
@@ -411,6 +420,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         owner->keys.emplace_back(*f, &k);
     }
 
+    std::vector<std::unordered_set<std::string_view>> namesOnFrame(static_cast<size_t>(count));
     for (auto& inst : instances) {
         // Each instance is written out once per frame; a module bigger than
         // any the course has is refused before it is expanded.
@@ -449,13 +459,9 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
             p.kind = inst.place->kind;
             p.ref = inst.ref;
             auto& frame = out.frames[static_cast<size_t>(f - 1)];
-            if (!p.name.empty())
-                for (const auto& other : frame.placements)
-                    if (other.name == p.name) {
-                        error(s.fileIndex, inst.place->line,
-                              "two instances named '" + p.name + "' on frame " + std::to_string(f));
-                        break;
-                    }
+            if (!p.name.empty() && !namesOnFrame[static_cast<size_t>(f - 1)].insert(inst.place->name).second)
+                error(s.fileIndex, inst.place->line,
+                      "two instances named '" + p.name + "' on frame " + std::to_string(f));
             frame.placements.push_back(std::move(p));
         }
     }

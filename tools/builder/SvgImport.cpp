@@ -331,9 +331,13 @@ pugi::xml_node Importer::hrefTarget(const pugi::xml_node& g) {
     return it == gradients_.end() ? pugi::xml_node{} : it->second;
 }
 
+// Gradients inherit along href chains; real art has one or two links, and a
+// bound keeps a file of long chains from costing chain length per lookup.
+constexpr int kMaxHrefLinks = 32;
+
 pugi::xml_attribute Importer::gradientAttr(pugi::xml_node g, const char* name) {
     std::set<const void*> seen;
-    while (g && seen.insert(g.internal_object()).second) {
+    while (g && seen.size() <= kMaxHrefLinks && seen.insert(g.internal_object()).second) {
         if (auto a = g.attribute(name)) return a;
         g = hrefTarget(g);
     }
@@ -342,7 +346,7 @@ pugi::xml_attribute Importer::gradientAttr(pugi::xml_node g, const char* name) {
 
 pugi::xml_node Importer::gradientStops(pugi::xml_node g) {
     std::set<const void*> seen;
-    while (g && seen.insert(g.internal_object()).second) {
+    while (g && seen.size() <= kMaxHrefLinks && seen.insert(g.internal_object()).second) {
         if (g.child("stop")) return g;
         g = hrefTarget(g);
     }
