@@ -224,7 +224,7 @@ TEST_F(Game1V13, EachPieceOnItsOwnPlaceCheersEvenAfterThePlaceMoved) {
     dragTo(*child("area2"), {300, 450});
     EXPECT_EQ(pos(child("area2")), (stage::Point{300, 450})) << "places move too";
     for (int i = 0; i < 5; ++i) dropOn("btn" + std::to_string(i), "area" + std::to_string(i));
-    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1), child("btn4")) << "a piece let go comes to the top";
+    EXPECT_EQ(items().back(), child("btn4")) << "a piece let go comes to the top";
     EXPECT_EQ(check(), true);
 }
 
@@ -413,7 +413,7 @@ TEST_F(Game1V27, PiecesSnapOnlyOntoTheirOwnPlace) {
     EXPECT_EQ(clipAt("btn6").frame(), 8);
     dropOn("btn0", "area1");
     EXPECT_EQ(pos(child("btn0")), (stage::Point{115, 305})) << "left where it was let go";
-    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1), child("btn0")) << "a pressed piece comes to the top";
+    EXPECT_EQ(items().back(), child("btn0")) << "a pressed piece comes to the top";
     for (int i = 2; i < 7; ++i) dropOn("btn" + std::to_string(i), "area" + std::to_string(i));
     EXPECT_EQ(pos(child("btn3")), pos(child("area3"))) << "its own place takes it";
     EXPECT_EQ(check(), false);

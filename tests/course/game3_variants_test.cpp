@@ -169,7 +169,7 @@ TEST_F(Game3V15Test, RowsAreJudgedAtTheirLimitsAndInOrder) {
 
 TEST_F(Game3V15Test, APressedItemComesToTheTopAndRestartSendsEveryItemHome) {
     dragTo(*child("btnA2"), {300, 300});
-    EXPECT_EQ(ctl->children().back(), child("btnA2"));
+    EXPECT_EQ(items().back(), child("btnA2"));
     sortRows();
     restart();
     EXPECT_EQ(pos(child("btnA2")), (stage::Point{900, 200}));

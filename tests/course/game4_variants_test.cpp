@@ -186,7 +186,7 @@ TEST_F(SortTest, AnItemAcrossTheBorderOfTwoBoxesCountsInBoth) {
 TEST_F(SortTest, APressRaisesTheItemAndRestartTakesEveryItemHome) {
     stage::Clip& item = clipAt("btn0");
     press(item);
-    EXPECT_EQ(ctl->childAt(ctl->childCount() - 1).get(), &item);
+    EXPECT_EQ(items().back().get(), &item);
     stage.pointerMove({300, 50});
     stage.pointerUp();
     EXPECT_NE(item.y(), 400);

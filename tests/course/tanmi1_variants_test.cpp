@@ -117,13 +117,13 @@ TEST_F(Tanmi1Variants, ChoiceComesUpUnderTheCoverAndTheCoverClearsIt) {
     EXPECT_EQ(clipAt("btn2").frame(), 2);
     EXPECT_EQ(lastSound(), sd(3));
     EXPECT_TRUE(clipAt("cover").visible());
-    const auto top = ctl->childCount() - 1;
-    EXPECT_EQ(ctl->childAt(top).get(), &clipAt("cover"));
-    EXPECT_EQ(ctl->childAt(top - 1).get(), &clipAt("btn2"));
+    const auto shown = items();
+    EXPECT_EQ(shown[shown.size() - 1].get(), &clipAt("cover"));
+    EXPECT_EQ(shown[shown.size() - 2].get(), &clipAt("btn2"));
 
     click("btn4");
     EXPECT_EQ(clipAt("btn2").frame(), 1) << "one choice at a time";
-    EXPECT_EQ(ctl->childAt(top - 1).get(), &clipAt("btn4"));
+    EXPECT_EQ(items()[items().size() - 2].get(), &clipAt("btn4"));
 
     auto narration = sound.last();
     click("cover");

@@ -291,6 +291,13 @@ TEST_F(CommonTest, DisplayOperations) {
     parent->addChild(b);
     common.SetTop(a.get());
     EXPECT_EQ(parent->indexOf(a.get()), 1);
+    // Raised above its siblings, but not above the standard buttons.
+    auto check = clip(2, "btnCheck");
+    parent->addChild(check);
+    parent->moveChild(check.get(), 0);
+    common.SetTop(b.get());
+    EXPECT_EQ(parent->indexOf(b.get()), 1);
+    EXPECT_EQ(parent->indexOf(check.get()), 2) << "a dragged item may bury the check button";
     common.ClearMcChildren(parent.get());
     EXPECT_EQ(parent->childCount(), 0);
 

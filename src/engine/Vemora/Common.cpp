@@ -211,7 +211,13 @@ void Common::SetMcEnable(stage::Node* clip, bool flag) {
 
 void Common::SetTop(stage::Node* clip) {
     if (clip == nullptr || clip->parent() == nullptr) return;
-    clip->parent()->moveChild(clip, clip->parent()->childCount() - 1);
+    stage::Node* parent = clip->parent();
+    parent->moveChild(clip, parent->childCount() - 1);
+    // The standard buttons stay above whatever a child drags, so an item let
+    // go on the check button never buries it.
+    for (const char* name : {"btnIntro", "btnReturn", "btnRestart", "btnCheck", "btnPrev", "btnNext"})
+        if (auto button = parent->childByName(name); button && button.get() != clip)
+            parent->moveChild(button.get(), parent->childCount() - 1);
 }
 
 void Common::ClearMcChildren(stage::Node* clip) {

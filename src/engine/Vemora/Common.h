@@ -120,6 +120,8 @@ public:
     void SetArrayEnable(const List& list, bool flag) {
         for (const auto& e : list) SetMcEnable(raw(e), flag);
     }
+    // Raises the clip to the top of its parent, below the parent's standard
+    // buttons (btnIntro ... btnNext), which stay pressable.
     void SetTop(stage::Node* clip);
     void ClearMcChildren(stage::Node* clip);
     // A new instance of the source's symbol, named `name`, at the source's x

@@ -1,5 +1,7 @@
 #include "engine/variant_kit.h"
 
+#include <set>
+
 #include <sstream>
 #include <stdexcept>
 
@@ -128,6 +130,15 @@ void VariantTest::ticks(int n) {
 std::string VariantTest::lastSound() const {
     auto played = sound.played();
     return played.empty() ? "" : played.back();
+}
+
+std::vector<stage::NodePtr> VariantTest::items() const {
+    static const std::set<std::string> standard = {"btnIntro", "btnReturn", "btnRestart",
+                                                   "btnCheck", "btnPrev",   "btnNext"};
+    std::vector<stage::NodePtr> out;
+    for (const auto& c : ctl->children())
+        if (!standard.count(c->name())) out.push_back(c);
+    return out;
 }
 
 }  // namespace tally::enginetest

@@ -34,6 +34,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The controller's children other than its standard buttons, bottom
+    // first (the standard buttons always stay on top of what is dragged).
+    std::vector<stage::NodePtr> items() const;
+
     // The controller, not yet started (a previous one leaves the stage):
     // the test adds its children, then calls start().
     Codes::Controller& make(const std::string& className, const std::string& variant);
