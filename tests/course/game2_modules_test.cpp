@@ -9,17 +9,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Vemora/CustomEvent.h"
 #include "Vemora/MsgEvent.h"
 #include "engine/BuiltLessonTest.h"
-#include "module/Instantiate.h"
-#include "module/ModuleReader.h"
 
 namespace tally::enginetest {
 namespace {
@@ -30,26 +25,6 @@ const fs::path kContent = fs::path(TALLY_BINARY_DIR) / "content";
 const std::vector<std::string> kStandardButtons = {"btnIntro", "btnReturn", "btnRestart",
                                                    "btnCheck", "btnPrev",   "btnNext"};
 
-struct Game2Module {
-    int lesson;
-    std::string variant;
-};
-
-// The map's game2 rows.
-std::vector<Game2Module> mappedModules() {
-    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/content/course/map.tsv");
-    std::vector<Game2Module> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        int lesson = 0;
-        std::string module, variant;
-        if (words >> lesson >> module >> variant && module == "game2") out.push_back({lesson, variant});
-    }
-    return out;
-}
-
 std::string folder(int lesson) {
     return "Volume6/lession" + std::to_string(lesson) + "/";
 }
@@ -57,22 +32,13 @@ std::string folder(int lesson) {
 class Game2ModulesTest : public BuiltLessonTest {
 protected:
     // A module's root as the file builds it, without starting its controller.
-    stage::ClipPtr root(const fs::path& file) {
-        auto read = module::readModuleFile(file);
-        if (!read.ok()) {
-            ADD_FAILURE() << file << ": " << read.error;
-            return nullptr;
-        }
-        instantiators.push_back(std::make_unique<module::ModuleInstantiator>(read.data, registry, nullptr,
-                                                                             file.filename().string()));
-        return instantiators.back()->instantiateRoot();
-    }
+    stage::ClipPtr root(const fs::path& file) { return roots.root(file); }
 
-    std::vector<std::unique_ptr<module::ModuleInstantiator>> instantiators;
+    ModuleRoots roots{registry};
 };
 
 TEST_F(Game2ModulesTest, EveryMappedLessonStartsItsGame2WithItsButtons) {
-    const auto modules = mappedModules();
+    const auto modules = mappedModules("game2");
     ASSERT_EQ(modules.size(), 28u);
     const std::vector<std::string> noCheck = {"6", "9", "14", "26"};
     for (const auto& m : modules) {
@@ -110,7 +76,7 @@ TEST_F(Game2ModulesTest, NothingOfTheExerciseLiesUnderAButtonOrTheShell) {
     auto logo = shell->childByName("mcLogo"), exit = shell->childByName("btnExit");
     ASSERT_TRUE(logo && exit);
 
-    for (const auto& m : mappedModules()) {
+    for (const auto& m : mappedModules("game2")) {
         const fs::path file = kContent / folder(m.lesson) / "game2.tmod";
         SCOPED_TRACE(file.string());
         auto game = root(file);

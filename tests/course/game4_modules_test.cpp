@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,30 +16,10 @@
 namespace tally::enginetest {
 namespace {
 
-struct Game4Module {
-    int lesson;
-    std::string variant;
-};
-
-// The map's game4 rows.
-std::vector<Game4Module> mappedModules() {
-    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/content/course/map.tsv");
-    std::vector<Game4Module> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        int lesson = 0;
-        std::string module, variant;
-        if (words >> lesson >> module >> variant && module == "game4") out.push_back({lesson, variant});
-    }
-    return out;
-}
-
 class Game4ModulesTest : public BuiltLessonTest {};
 
 TEST_F(Game4ModulesTest, EveryMappedLessonStartsItsGame4WithItsButtons) {
-    const auto modules = mappedModules();
+    const auto modules = mappedModules("game4");
     ASSERT_EQ(modules.size(), 27u);
     const std::vector<std::string> noCheck = {"3", "5", "8", "10", "20", "22"};
     for (const auto& m : modules) {

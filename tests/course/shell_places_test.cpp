@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "Codes/Registry.h"
-#include "module/Instantiate.h"
-#include "module/ModuleReader.h"
+#include "engine/BuiltLessonTest.h"
 #include "stage/Clip.h"
 
 namespace tally {
@@ -25,19 +24,10 @@ class ShellPlaces : public ::testing::Test {
 protected:
     void SetUp() override { Codes::registerClasses(registry); }
 
-    stage::ClipPtr root(const fs::path& file) {
-        auto read = module::readModuleFile(file);
-        if (!read.ok()) {
-            ADD_FAILURE() << file << ": " << read.error;
-            return nullptr;
-        }
-        instantiators.push_back(std::make_unique<module::ModuleInstantiator>(read.data, registry, nullptr,
-                                                                             file.filename().string()));
-        return instantiators.back()->instantiateRoot();
-    }
+    stage::ClipPtr root(const fs::path& file) { return roots.root(file); }
 
     module::ClassRegistry registry;
-    std::vector<std::unique_ptr<module::ModuleInstantiator>> instantiators;
+    enginetest::ModuleRoots roots{registry};
 };
 
 TEST_F(ShellPlaces, LogoAndExitCoverNoButtonOfAnyModule) {

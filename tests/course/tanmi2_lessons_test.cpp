@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,13 +67,8 @@ TEST_P(Tanmi2Lesson, StartsClosedTheMenuButtonShowsThePaletteAndPreviousLeadsBac
 
 // The variant that the course map gives the lesson's second exploration.
 std::string mapVariant(int lesson) {
-    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/content/course/map.tsv");
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string number, module, variant;
-        if (words >> number >> module >> variant && module == "tanmi2" && number == std::to_string(lesson))
-            return variant;
-    }
+    for (const auto& m : mappedModules("tanmi2"))
+        if (m.lesson == lesson) return m.variant;
     return "";
 }
 

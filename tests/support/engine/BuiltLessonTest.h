@@ -6,16 +6,63 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Codes/Registry.h"
 #include "Codes/activities/Controller.h"
 #include "engine/EngineTestKit.h"
+#include "module/Instantiate.h"
 #include "module/Loader.h"
+#include "module/ModuleReader.h"
 
 namespace tally::enginetest {
+
+// One row of the course map (content/course/map.tsv) for a kind of module.
+struct MappedModule {
+    int lesson = 0;
+    std::string variant;
+};
+
+// The map's rows for `kind` ("game2"), in the map's order.
+inline std::vector<MappedModule> mappedModules(const std::string& kind) {
+    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/content/course/map.tsv");
+    std::vector<MappedModule> out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        MappedModule m;
+        std::string module;
+        if (words >> m.lesson >> module >> m.variant && module == kind) out.push_back(m);
+    }
+    return out;
+}
+
+// Builds module roots as their files describe them, without starting their
+// controllers (nothing is on a stage); the instantiators live as long as it.
+class ModuleRoots {
+public:
+    explicit ModuleRoots(const module::ClassRegistry& registry) : registry_(registry) {}
+    // Null, with a test failure, for a file that cannot be read.
+    stage::ClipPtr root(const std::filesystem::path& file) {
+        auto read = module::readModuleFile(file);
+        if (!read.ok()) {
+            ADD_FAILURE() << file << ": " << read.error;
+            return nullptr;
+        }
+        made_.push_back(std::make_unique<module::ModuleInstantiator>(read.data, registry_, nullptr,
+                                                                     file.filename().string()));
+        return made_.back()->instantiateRoot();
+    }
+
+private:
+    const module::ClassRegistry& registry_;
+    std::vector<std::unique_ptr<module::ModuleInstantiator>> made_;
+};
 
 class BuiltLessonTest : public EngineTest {
 protected:
