@@ -56,4 +56,10 @@ std::string tinyPng() {
     return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+std::string messages(const Diagnostics& d) {
+    std::string s;
+    for (const auto& m : d.all()) s += m.text() + "\n";
+    return s.empty() ? "(no messages)" : s;
+}
+
 }  // namespace tally::build::testing

@@ -39,4 +39,8 @@ private:
 // A 1x1 PNG.
 std::string tinyPng();
 
+// The diagnostics, one line each ("(no messages)" for none), for a test's
+// failure messages and substring checks.
+std::string messages(const Diagnostics& d);
+
 }  // namespace tally::build::testing

@@ -14,12 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BuildFixture;
-
-std::string messages(const Diagnostics& d) {
-    std::string s;
-    for (const auto& m : d.all()) s += m.text() + "\n";
-    return s;
-}
+using testing::messages;
 
 // The example of content/ with the program's own classes and table.
 TEST(ContentBuild, TheExampleModuleBuildsAndReadsBack) {

@@ -12,14 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BuildFixture;
+using testing::messages;
 
 const fs::path kContent = fs::path(TALLY_SOURCE_DIR) / "content";
-
-std::string messages(const Diagnostics& d) {
-    std::string s;
-    for (const auto& m : d.all()) s += m.text() + "\n";
-    return s;
-}
 
 std::string courseMapText() {
     std::string text;

@@ -13,12 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BuildFixture;
-
-std::string messages(const Diagnostics& d) {
-    std::string s;
-    for (const auto& m : d.all()) s += m.text() + "\n";
-    return s;
-}
+using testing::messages;
 
 std::string moduleWithArt(const std::string& file) {
     return "root Main\nart a " + file + "\nsymbol Main\nplace art=a\nend\n";

@@ -11,12 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BuildFixture;
-
-std::string messages(const Diagnostics& d) {
-    std::string s;
-    for (const auto& m : d.all()) s += m.text() + "\n";
-    return s.empty() ? "(no messages)" : s;
-}
+using testing::messages;
 
 constexpr const char* kDotSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><circle cx="2" cy="2" r="2"/></svg>)";
@@ -216,7 +211,8 @@ TEST_F(ImportTest, ALongChainIsCheckedLinkByLink) {
             // Each symbol's required children lie in the next library's symbol.
             lib += i + 1 < kLength ? "S" + std::to_string(i + 1) : "Card";
             lib += "\n  place mcStar symbol=Card\n  place txt text=label\nend\n";
-            if (i + 1 == kLength) lib = "import ../art/lib.tsrc\n" + lib + (faultAtTheEnd ? "bogus line\n" : "");
+            if (i + 1 == kLength)
+                lib = "import ../art/lib.tsrc\n" + lib + (faultAtTheEnd ? "bogus line\n" : "");
             fx.write("chain/c" + std::to_string(i) + ".tsrc", lib);
         }
     };
