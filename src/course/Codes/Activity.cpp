@@ -7,21 +7,7 @@ namespace tally::Codes {
 using Vemora::Common;
 
 const char* buttonName(StdButton b) {
-    switch (b) {
-        case StdButton::Intro:
-            return "btnIntro";
-        case StdButton::Return:
-            return "btnReturn";
-        case StdButton::Restart:
-            return "btnRestart";
-        case StdButton::Check:
-            return "btnCheck";
-        case StdButton::Prev:
-            return "btnPrev";
-        case StdButton::Next:
-            return "btnNext";
-    }
-    return "";
+    return Vemora::kStandardButtonNames.at(static_cast<std::size_t>(b));
 }
 
 ActivityKind ActivityKind::with(std::initializer_list<StdButton> more) const {

@@ -19,7 +19,7 @@ namespace tally::Codes {
 // The standard buttons, in the order they are wired.
 enum class StdButton { Intro, Return, Restart, Check, Prev, Next };
 
-// Child name of a standard button: "btnIntro", "btnReturn", ...
+// Child name of a standard button: "btnIntro", "btnReturn", ... (Vemora::kStandardButtonNames).
 const char* buttonName(StdButton b);
 
 struct ActivityKind {

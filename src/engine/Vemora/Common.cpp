@@ -215,7 +215,7 @@ void Common::SetTop(stage::Node* clip) {
     parent->moveChild(clip, parent->childCount() - 1);
     // The standard buttons stay above whatever a child drags, so an item let
     // go on the check button never buries it.
-    for (const char* name : {"btnIntro", "btnReturn", "btnRestart", "btnCheck", "btnPrev", "btnNext"})
+    for (const char* name : kStandardButtonNames)
         if (auto button = parent->childByName(name); button && button.get() != clip)
             parent->moveChild(button.get(), parent->childCount() - 1);
 }

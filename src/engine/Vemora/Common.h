@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@
 #include "stage/Stage.h"
 
 namespace tally::Vemora {
+
+// The children that every activity's standard buttons are, in the order
+// they are wired: intro, return, restart, check, previous, next.
+inline constexpr std::array<const char*, 6> kStandardButtonNames = {"btnIntro", "btnReturn", "btnRestart",
+                                                                    "btnCheck", "btnPrev",   "btnNext"};
 
 // A sound made ready by `InitSound`: played later, on a channel of its own
 // (not the narration channel).

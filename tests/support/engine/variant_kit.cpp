@@ -133,8 +133,8 @@ std::string VariantTest::lastSound() const {
 }
 
 std::vector<stage::NodePtr> VariantTest::items() const {
-    static const std::set<std::string> standard = {"btnIntro", "btnReturn", "btnRestart",
-                                                   "btnCheck", "btnPrev",   "btnNext"};
+    const std::set<std::string> standard(Vemora::kStandardButtonNames.begin(),
+                                         Vemora::kStandardButtonNames.end());
     std::vector<stage::NodePtr> out;
     for (const auto& c : ctl->children())
         if (!standard.count(c->name())) out.push_back(c);
