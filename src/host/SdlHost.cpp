@@ -153,7 +153,10 @@ bool SdlHost::step(double maxWaitMs) {
     if (woken) {
         frameOwed_ = true;
         handle(event);
-        while (!quitting_ && SDL_PollEvent(&event)) handle(event);
+        // The wait has just read the window system's queue: take what it
+        // holds without asking the window system again (SDL_PollEvent would).
+        while (!quitting_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handle(event);
     }
     if (QuitSignals::received()) quitting_ = true;
     if (quitting_) return false;

@@ -17,6 +17,8 @@ public:
     Clip();
     explicit Clip(std::shared_ptr<const Timeline> timeline);
     std::string className() const override { return "Clip"; }
+    Clip* asClip() override { return this; }
+    const Clip* asClip() const override { return this; }
 
     // Builds the children of frame 1. The timeline constructor calls it, so
     // a derived class constructor finds its named children; later calls do

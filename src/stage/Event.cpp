@@ -58,11 +58,11 @@ void ListenerTable::clear() {
     byType_.clear();
 }
 
-bool ListenerTable::has(const std::string& type) const {
-    return count(type) > 0;
+bool ListenerTable::has(std::string_view type) const {
+    return !byType_.empty() && count(type) > 0;
 }
 
-int ListenerTable::count(const std::string& type) const {
+int ListenerTable::count(std::string_view type) const {
     auto it = byType_.find(type);
     if (it == byType_.end()) return 0;
     return static_cast<int>(

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stage/Geometry.h"
@@ -118,8 +119,8 @@ public:
     bool remove(ListenerId id);
     void clear();
     // Listeners of that type that would run (an owner gone silences one).
-    bool has(const std::string& type) const;
-    int count(const std::string& type) const;
+    bool has(std::string_view type) const;
+    int count(std::string_view type) const;
     // Calls the listeners of `e.type()` that are registered at the call.
     void invoke(Event& e);
 

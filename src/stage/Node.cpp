@@ -371,11 +371,11 @@ bool Node::unlisten(ListenerId id) {
     return listeners_.remove(id);
 }
 
-bool Node::hasListener(const std::string& type) const {
+bool Node::hasListener(std::string_view type) const {
     return listeners_.has(type);
 }
 
-int Node::listenerCount(const std::string& type) const {
+int Node::listenerCount(std::string_view type) const {
     return listeners_.count(type);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stage/Event.h"
@@ -17,6 +18,7 @@
 
 namespace tally::stage {
 
+class Clip;
 class Node;
 class Stage;
 using NodePtr = std::shared_ptr<Node>;
@@ -42,6 +44,10 @@ public:
     // Class name shown by `dump` ("Clip", "Shape", "TextField", or the
     // content class that a symbol names).
     virtual std::string className() const { return "Node"; }
+    // This node as a timeline clip, or null: cheaper than a cast in the
+    // walks that every frame makes over the whole tree.
+    virtual Clip* asClip() { return nullptr; }
+    virtual const Clip* asClip() const { return nullptr; }
 
     // --- identity ---
     const std::string& name() const { return name_; }
@@ -142,9 +148,9 @@ public:
     ListenerId listen(const std::string& type, Listener fn, OwnerRef owner, bool once = false);
     bool unlisten(const std::string& type, ListenerId id);
     bool unlisten(ListenerId id);
-    bool hasListener(const std::string& type) const;
+    bool hasListener(std::string_view type) const;
     // Listeners of that type that would run (none whose owner is gone).
-    int listenerCount(const std::string& type) const;
+    int listenerCount(std::string_view type) const;
     // Dispatches from this node: at target, then up the ancestors if the
     // event bubbles. The path is fixed at the start, so handlers may remove
     // nodes (their own included) safely.

@@ -1,6 +1,7 @@
 #include "stage/Stage.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tally::stage {
 
@@ -12,10 +13,11 @@ bool scopeClosed(const ScopePtr& s) {
     return s && !s->open();
 }
 
-// Nodes on stage below `root`, parents before children.
+// Nodes on stage below `root`, parents before children; `stack` is room
+// to work in.
 template <class Keep>
-void collectOnStage(const Node& root, Keep keep) {
-    std::vector<const Node*> stack{&root};
+void collectOnStage(const Node& root, std::vector<const Node*>& stack, Keep keep) {
+    stack.assign(1, &root);
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
@@ -87,16 +89,22 @@ void Stage::runFrame() {
 
     // 1. Timelines. Clips that arrive during this phase start next frame;
     //    clips taken off stage by an earlier one are skipped.
-    std::vector<std::shared_ptr<Clip>> clips;
-    collectOnStage(*this, [&](const NodePtr& n) {
-        if (auto c = std::dynamic_pointer_cast<Clip>(n)) clips.push_back(std::move(c));
+    //    The lists keep their room from frame to frame (a nested run, if
+    //    any, starts with empty ones).
+    std::vector<std::shared_ptr<Clip>> clips = std::exchange(frameClips_, {});
+    clips.clear();
+    collectOnStage(*this, walkStack_, [&](const NodePtr& n) {
+        if (Clip* c = n->asClip()) clips.emplace_back(n, c);
     });
     for (const auto& clip : clips)
         if (clip->stage() == this && clip->advance()) noteFrameChanged(clip.get());
+    clips.clear();
+    frameClips_ = std::move(clips);
 
     // 2. Enter-frame listeners.
-    std::vector<NodePtr> listeners;
-    collectOnStage(*this, [&](const NodePtr& n) {
+    std::vector<NodePtr> listeners = std::exchange(frameListeners_, {});
+    listeners.clear();
+    collectOnStage(*this, walkStack_, [&](const NodePtr& n) {
         if (n->hasListener(events::kFrameTick)) listeners.push_back(n);
     });
     if (hasListener(events::kFrameTick)) {
@@ -108,6 +116,8 @@ void Stage::runFrame() {
         Event e(events::kFrameTick);
         n->notify(e);
     }
+    listeners.clear();
+    frameListeners_ = std::move(listeners);
 
     // 3. Frame actions, including those of clips that came on stage since
     //    (their frame 1 action).
@@ -141,7 +151,7 @@ bool Stage::nextFrameHasWork() const {
         const Node* n = stack.back();
         stack.pop_back();
         for (const NodePtr& child : n->children()) {
-            const auto* clip = dynamic_cast<const Clip*>(child.get());
+            const Clip* clip = child->asClip();
             if (clip && clip->advances()) return true;
             if (child->hasListener(events::kFrameTick) && !scopeClosed(child->scope())) return true;
             if (!child->children().empty()) stack.push_back(child.get());

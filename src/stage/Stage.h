@@ -186,6 +186,10 @@ private:
     std::weak_ptr<Node> dropTarget_;
 
     std::vector<std::weak_ptr<Clip>> changedClips_;  // frame actions due this frame
+    // Room that runFrame's walks reuse from frame to frame.
+    std::vector<const Node*> walkStack_;
+    std::vector<std::shared_ptr<Clip>> frameClips_;
+    std::vector<NodePtr> frameListeners_;
     bool redraw_ = true;
 };
 
