@@ -37,8 +37,17 @@ struct SurfaceUnref {
 
 }  // namespace
 
+Renderer::Content Renderer::contentOf(const Node& n) {
+    if (dynamic_cast<const stage::ShapeNode*>(&n)) return Content::Shape;
+    if (dynamic_cast<const stage::DrawingNode*>(&n)) return Content::Drawing;
+    if (dynamic_cast<const stage::ImageNode*>(&n)) return Content::Image;
+    if (dynamic_cast<const stage::TextField*>(&n)) return Content::Text;
+    return Content::None;
+}
+
 struct Renderer::Record {
     std::weak_ptr<const Node> self;
+    Content kind = Content::None;
     bool owned = false;
     const Node* parent = nullptr;
     std::uint64_t revision = 0;
@@ -91,6 +100,7 @@ Renderer::Record& Renderer::recordFor(const Node& n, const Node* parent, bool& f
     if (it != records_.end()) {
         // Another node at this address, or this node moved here from elsewhere.
         damage_.add(it->second.box);
+        sceneDamage_.add(it->second.box);
         erase(&n);
     }
     fresh = true;
@@ -98,6 +108,7 @@ Renderer::Record& Renderer::recordFor(const Node& n, const Node* parent, bool& f
     r.self = n.weak_from_this();
     r.owned = !r.self.expired();
     r.parent = parent;
+    r.kind = contentOf(n);
     return r;
 }
 
@@ -105,12 +116,23 @@ bool Renderer::shows(const Node& n, const Matrix& m) const {
     return n.visible() && invertible(m) && (n.alpha() > 0 || n.tint().alphaOffset > 0);
 }
 
+void Renderer::addDamage(const PixelBox& box) {
+    damage_.add(box);
+    if (!inLifted_) sceneDamage_.add(box);
+}
+
 PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {
+    struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{inLifted_, inLifted_};
+    if (&n == lifted_) inLifted_ = true;
     bool fresh = false;
     Record& r = recordFor(n, parent, fresh);
     if (fresh) {
         const PixelBox box = refresh(n, m, r);
-        damage_.add(box);
+        addDamage(box);
         return box;
     }
     const bool ownChanged = r.visible != n.visible() || r.m != m || r.alpha != n.alpha() ||
@@ -118,13 +140,13 @@ PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {
     if (!ownChanged && r.revision == n.revision()) return r.box;
     if (ownChanged || !n.glows().empty() || !shows(n, m)) {
         // The whole subtree looks different (or its glow does): old and new boxes.
-        damage_.add(r.box);
+        addDamage(r.box);
         const PixelBox box = refresh(n, m, r);
-        damage_.add(box);
+        addDamage(box);
         return box;
     }
     r.revision = n.revision();
-    damage_.add(updateContent(n, m, r));
+    addDamage(updateContent(n, m, r));
 
     std::vector<const Node*> now;
     now.reserve(n.children().size());
@@ -137,7 +159,7 @@ PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {
             auto ci = records_.find(c);
             if (!present.count(c)) {
                 if (ci != records_.end() && ci->second.parent == &n) {
-                    damage_.add(ci->second.box);
+                    addDamage(ci->second.box);
                     erase(c);
                 }
             } else {
@@ -150,7 +172,7 @@ PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {
             // Stacking order changed: the children that stayed are drawn again.
             for (const Node* c : keptNow) {
                 auto ci = records_.find(c);
-                if (ci != records_.end()) damage_.add(ci->second.box);
+                if (ci != records_.end()) addDamage(ci->second.box);
             }
         }
         r.children = std::move(now);
@@ -208,21 +230,25 @@ PixelBox Renderer::updateContent(const Node& n, const Matrix& m, Record& r) {
     const PixelBox before = r.content;
     const void* keyBefore = r.contentKey;
     bool changed = false;
-    if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n)) {
+    if (r.kind == Content::Shape) {
+        const auto* shape = static_cast<const stage::ShapeNode*>(&n);
         r.contentKey = shape->shape().get();
         r.content = PixelBox::transformed(m, shape->contentBounds()).padded(kEdgePad, kEdgePad);
         if (!shape->shape() || shape->shape()->paths().empty()) r.content = {};
-    } else if (const auto* drawing = dynamic_cast<const stage::DrawingNode*>(&n)) {
+    } else if (r.kind == Content::Drawing) {
+        const auto* drawing = static_cast<const stage::DrawingNode*>(&n);
         if (!r.layer) r.layer = std::make_unique<DrawingLayer>();
         const PixelBox layerChange = r.layer->update(drawing->strokes(), m, surfaceBox_);
         r.content = r.layer->box();
         return layerChange;
-    } else if (const auto* image = dynamic_cast<const stage::ImageNode*>(&n)) {
+    } else if (r.kind == Content::Image) {
+        const auto* image = static_cast<const stage::ImageNode*>(&n);
         r.contentKey = image->image().get();
         r.content = image->image()
                         ? PixelBox::transformed(m, image->contentBounds()).padded(kEdgePad, kEdgePad)
                         : PixelBox{};
-    } else if (const auto* field = dynamic_cast<const stage::TextField*>(&n)) {
+    } else if (r.kind == Content::Text) {
+        const auto* field = static_cast<const stage::TextField*>(&n);
         if (!r.layout || r.text != field->text() || !(r.style == field->style()) ||
             r.boxWidth != field->boxWidth()) {
             r.text = field->text();
@@ -266,7 +292,16 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     scale_ = letterbox.scale();
     surfaceBox_ = surfaceBox;
     damage_ = Damage(surfaceBox_);
+    sceneDamage_ = Damage(surfaceBox_);
     if (full) damage_.add(surfaceBox_);
+
+    // A new dragged node, or none: the backdrop kept belongs to the old one.
+    const Node* dragged = stage.dragged();
+    if (dragged != lifted_ || (lifted_ && liftedRef_.expired())) {
+        backdrop_.clear();
+        lifted_ = dragged;
+        liftedRef_ = dragged ? dragged->weak_from_this() : std::weak_ptr<const Node>();
+    }
     update(stage, letterbox.matrix() * stage.matrix(), nullptr);
     drawn_ = damage_.boxes();
     if (drawn_.empty()) return drawn_;
@@ -274,26 +309,98 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     cairo_t* cr = cairo_create(target);
     for (const auto& b : drawn_) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
-    const stage::Rect view = letterbox.viewport();
-    cairo_rectangle(cr, view.x, view.y, view.width, view.height);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    const bool overBackdrop = !full && lifted_ && liftable(stage);
+    if (!overBackdrop) backdrop_.clear();
+    backdrop_.forget(sceneDamage_.boxes());
+    const auto below = [&](cairo_t* tile, const PixelBox& area) {
+        paintBase(tile, letterbox);
+        pass_ = Pass::Below;
+        reachedLifted_ = false;
+        view_ = &area;
+        draw(tile, stage, true);
+        view_ = nullptr;
+    };
+    if (overBackdrop && backdrop_.paint(cr, drawn_, surfaceBox_, below)) {
+        // The letterbox bars came with the backdrop; the art stays inside.
+        clipToStage(cr, letterbox);
+        pass_ = Pass::LiftedAndAbove;
+    } else {
+        backdrop_.clear();
+        paintBase(cr, letterbox);
+        pass_ = Pass::All;
+    }
+    reachedLifted_ = false;
     draw(cr, stage, true);
+    pass_ = Pass::All;
     cairo_destroy(cr);
     cairo_surface_flush(target);
     return drawn_;
 }
 
+void Renderer::paintBase(cairo_t* cr, const Letterbox& letterbox) const {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    clipToStage(cr, letterbox);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void Renderer::clipToStage(cairo_t* cr, const Letterbox& letterbox) {
+    const stage::Rect view = letterbox.viewport();
+    cairo_rectangle(cr, view.x, view.y, view.width, view.height);
+    cairo_clip(cr);
+}
+
+bool Renderer::liftable(const stage::Stage& stage) {
+    if (lifted_->stage() != &stage || !records_.count(lifted_)) return false;
+    // The lifted node's place in the tree: every ancestor and the index of
+    // the child it holds. Another place means other nodes below it.
+    std::vector<std::pair<const Node*, std::size_t>> place;
+    for (const Node* n = lifted_; n != &stage; n = n->parent()) {
+        const Node* up = n->parent();
+        if (!up) return false;
+        const auto& kids = up->children();
+        const auto at = std::find_if(kids.begin(), kids.end(), [n](const auto& k) { return k.get() == n; });
+        auto it = records_.find(up);
+        if (at == kids.end() || it == records_.end()) return false;
+        const Record& r = it->second;
+        const bool layered = !up->tint().isIdentity() || std::clamp(up->alpha(), 0.0, 1.0) < 1 ||
+                             std::any_of(r.glows.begin(), r.glows.end(), outerGlow);
+        if (layered) return false;
+        place.emplace_back(up, std::size_t(at - kids.begin()));
+    }
+    if (place != liftedPlace_) {
+        backdrop_.clear();
+        liftedPlace_ = std::move(place);
+    }
+    return true;
+}
+
 void Renderer::draw(cairo_t* cr, const Node& n, bool cull) {
+    if (pass_ == Pass::Below) {
+        if (reachedLifted_) return;
+        if (&n == lifted_) {
+            reachedLifted_ = true;
+            return;
+        }
+    } else if (pass_ == Pass::LiftedAndAbove && !reachedLifted_) {
+        if (&n == lifted_) {
+            reachedLifted_ = true;
+        } else {
+            // Below the lifted node: only the way down to it.
+            if (std::none_of(liftedPlace_.begin(), liftedPlace_.end(),
+                             [&n](const auto& step) { return step.first == &n; }))
+                return;
+            for (const auto& k : n.children()) draw(cr, *k, cull);
+            return;
+        }
+    }
     auto it = records_.find(&n);
     if (it == records_.end()) return;
     Record& r = it->second;
-    if (r.box.empty || (cull && !damage_.intersects(r.box))) return;
+    if (r.box.empty || (cull && !inView(r.box))) return;
     if (std::any_of(r.glows.begin(), r.glows.end(), outerGlow)) {
         drawFiltered(cr, n, r);
         return;
@@ -304,9 +411,11 @@ void Renderer::draw(cairo_t* cr, const Node& n, bool cull) {
 void Renderer::drawBody(cairo_t* cr, const Node& n, Record& r, bool cull, double alpha) {
     const stage::Tint& ct = n.tint();
     bool single = n.children().empty();
-    if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n))
-        single = single && shape->shape() && drawsOnce(*shape->shape());
-    if (dynamic_cast<const stage::DrawingNode*>(&n)) single = false;  // its runs overlap
+    if (r.kind == Content::Shape) {
+        const auto& shape = static_cast<const stage::ShapeNode&>(n).shape();
+        single = single && shape && drawsOnce(*shape);
+    }
+    if (r.kind == Content::Drawing) single = false;  // its runs overlap
     // A group only where painting at once would differ: a colour transform,
     // or a see-through node whose parts overlap.
     const bool group = !ct.isIdentity() || (alpha < 1 && !single);
@@ -327,12 +436,12 @@ void Renderer::drawBody(cairo_t* cr, const Node& n, Record& r, bool cull, double
 void Renderer::drawContent(cairo_t* cr, const Node& n, Record& r, double alpha) {
     if (r.content.empty || alpha <= 0) return;
     setMatrix(cr, r.m);
-    if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n)) {
-        drawShape(cr, *shape->shape(), alpha);
-    } else if (const auto* drawing = dynamic_cast<const stage::DrawingNode*>(&n)) {
-        r.layer->paint(cr, drawing->strokes());
-    } else if (const auto* imageNode = dynamic_cast<const stage::ImageNode*>(&n)) {
-        const stage::ImageData& data = *imageNode->image();
+    if (r.kind == Content::Shape) {
+        drawShape(cr, *static_cast<const stage::ShapeNode&>(n).shape(), alpha);
+    } else if (r.kind == Content::Drawing) {
+        r.layer->paint(cr, static_cast<const stage::DrawingNode&>(n).strokes());
+    } else if (r.kind == Content::Image) {
+        const stage::ImageData& data = *static_cast<const stage::ImageNode&>(n).image();
         cairo_surface_t* image = images_.surfaceFor(data);
         if (!image) return;
         const int sw = cairo_image_surface_get_width(image), sh = cairo_image_surface_get_height(image);
@@ -348,8 +457,8 @@ void Renderer::drawContent(cairo_t* cr, const Node& n, Record& r, double alpha) 
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
-    } else if (const auto* field = dynamic_cast<const stage::TextField*>(&n)) {
-        const std::uint32_t rgb = field->style().rgb;
+    } else if (r.kind == Content::Text) {
+        const std::uint32_t rgb = static_cast<const stage::TextField&>(n).style().rgb;
         cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                               (rgb & 0xFF) / 255.0, alpha);
         cairo_move_to(cr, 0, 0);

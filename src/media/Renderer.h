@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "media/Backdrop.h"
 #include "media/DrawingLayer.h"
 #include "media/ImageCache.h"
 #include "media/Letterbox.h"
@@ -42,10 +43,18 @@ public:
     void invalidate();
 
     std::size_t cachedNodes() const { return records_.size(); }
+    // Tiles of art kept under the dragged node (none without a drag).
+    std::size_t backdropTiles() const { return backdrop_.tiles(); }
 
 private:
     struct Record;
-    struct Frame;
+    // What a node draws of its own; a node keeps its type, so a record asks once.
+    enum class Content { None, Shape, Drawing, Image, Text };
+    static Content contentOf(const stage::Node& n);
+    // The part of the tree a drawing pass draws, in painting order: all of
+    // it, what lies below the lifted (dragged) node, or the lifted node and
+    // what lies above it.
+    enum class Pass { All, Below, LiftedAndAbove };
 
     // Change pass: compares the tree with the records of the last frame,
     // adds what changed to the damage and returns the node's new box.
@@ -55,16 +64,40 @@ private:
     // Brings the node's own drawing up to date; returns the pixels it changed.
     PixelBox updateContent(const stage::Node& n, const stage::Matrix& m, Record& r);
     Record& recordFor(const stage::Node& n, const stage::Node* parent, bool& fresh);
+    // Damage of this frame; outside the lifted node's subtree it is also
+    // damage to the backdrop under it.
+    void addDamage(const PixelBox& box);
     void erase(const stage::Node* key);
     bool shows(const stage::Node& n, const stage::Matrix& m) const;
 
-    // Drawing pass: only nodes whose boxes meet the damage when `cull`.
+    // Whether the lifted node can be drawn over a kept backdrop: on this
+    // stage and drawn, with no ancestor that paints its children as one
+    // layer (see-through, tinted or glowing). Keeps its place in liftedPlace_
+    // and drops the backdrop when the place changed.
+    bool liftable(const stage::Stage& stage);
+    // Black bars, the white stage, and the clip to the stage for the art.
+    void paintBase(cairo_t* cr, const Letterbox& letterbox) const;
+    static void clipToStage(cairo_t* cr, const Letterbox& letterbox);
+    bool inView(const PixelBox& box) const { return view_ ? view_->intersects(box) : damage_.intersects(box); }
+
+    // Drawing pass (pass_): only nodes whose boxes meet the view (the
+    // damage, or view_) when `cull`.
     void draw(cairo_t* cr, const stage::Node& n, bool cull);
     void drawBody(cairo_t* cr, const stage::Node& n, Record& r, bool cull, double alpha);
     void drawContent(cairo_t* cr, const stage::Node& n, Record& r, double alpha);
     void drawFiltered(cairo_t* cr, const stage::Node& n, Record& r);
 
     std::unordered_map<const stage::Node*, Record> records_;
+    // The dragged node and the backdrop kept under it while it moves.
+    const stage::Node* lifted_ = nullptr;
+    std::weak_ptr<const stage::Node> liftedRef_;
+    std::vector<std::pair<const stage::Node*, std::size_t>> liftedPlace_;  // each ancestor, the index held
+    bool inLifted_ = false;  // the change pass is inside the lifted subtree
+    Damage sceneDamage_;
+    Backdrop backdrop_;
+    Pass pass_ = Pass::All;
+    bool reachedLifted_ = false;  // the drawing pass has come to the lifted node
+    const PixelBox* view_ = nullptr;
     ImageCache images_;
     Damage damage_;
     std::vector<PixelBox> drawn_;

@@ -200,6 +200,90 @@ TEST(Renderer, RedrawingOnlyWhatChangedEqualsAFullRedraw) {
     }
 }
 
+// While a tile is dragged the art under it is copied from kept tiles; each
+// frame must still equal one drawn from scratch, whatever changes under,
+// over or around the dragged tile.
+TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
+    HeavyScene scene;
+    Stage& stage = *scene.stage;
+    scene.tiles[3]->setGlows({Glow{}});
+    Surface kept(800, 600), fresh(800, 600);
+    Renderer renderer;
+    renderer.render(stage, kept.s);
+
+    const NodePtr dragged = scene.tiles[5];
+    Point pointer{dragged->x() + 10, dragged->y() + 10};
+    stage.pointerMove(pointer);
+    stage.beginDrag(dragged);
+    const auto moveBy = [&](double dx, double dy) {
+        pointer = {pointer.x + dx, pointer.y + dy};
+        stage.pointerMove(pointer);
+        stage.tick();
+    };
+    auto layer = std::make_shared<Container>();
+    layer->setAlpha(0.5);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"drag", [&] { moveBy(13, 7); }},
+        {"drag on", [&] { moveBy(9, 21); }},
+        {"drag back where it was", [&] { moveBy(-22, -28); }},
+        {"drag over a glowing tile below", [&] { moveBy(scene.tiles[3]->x() - dragged->x(), 0); }},
+        {"a slot below goes", [&] { stage.childAt(2)->setVisible(false); }},
+        {"a curve below moves", [&] { stage.childAt(0)->childAt(4)->setY(200); }},
+        {"drag over where the slot was", [&] { moveBy(0, 320); }},
+        {"a tile above comes near", [&] { scene.tiles[7]->setPosition(dragged->x() + 30, dragged->y()); }},
+        {"drag under it", [&] { moveBy(20, 5); }},
+        {"the dragged tile rises", [&] { stage.moveChild(dragged.get(), stage.childCount() - 1); }},
+        {"drag over the tile that was above", [&] { moveBy(-15, 0); }},
+        {"the dragged tile tints", [&] { dragged->setTint(Tint::tint(0x00AA00)); }},
+        // Moved down into the art, the slots lie above it; moved back up,
+        // they lie below it again, also where it passed while in the art.
+        {"drag down into the art",
+         [&] {
+             stage.removeChild(dragged.get());
+             stage.childAt(0)->addChild(dragged);
+             moveBy(0, 0);
+         }},
+        {"drag in the art onto a slot", [&] { moveBy(232 - dragged->x(), 460 - dragged->y()); }},
+        {"drag in the art along the slots", [&] { moveBy(200, 0); }},
+        {"drag up out of the art",
+         [&] {
+             stage.childAt(0)->removeChild(dragged.get());
+             stage.addChild(dragged);
+             moveBy(0, 0);
+         }},
+        {"drag back along the slots", [&] { moveBy(-200, 0); }},
+        {"drag into a see-through layer",
+         [&] {
+             stage.addChild(layer);
+             stage.removeChild(dragged.get());
+             layer->addChild(dragged);
+             moveBy(5, 5);
+         }},
+        {"drag out of it",
+         [&] {
+             layer->removeChild(dragged.get());
+             stage.addChild(dragged);
+             moveBy(5, 5);
+         }},
+        {"drag on again", [&] { moveBy(40, -60); }},
+        {"drop", [&] {
+             stage.endDrag();
+             moveBy(3, 3);
+         }},
+    };
+    bool keptArt = false;
+    for (const auto& [name, change] : changes) {
+        change();
+        renderer.render(stage, kept.s);
+        keptArt = keptArt || renderer.backdropTiles() > 0;
+        renderFresh(stage, fresh);
+        const Difference d = compare(kept, fresh, 10);
+        EXPECT_EQ(d.pixelsOver, 0) << name << " (largest difference " << d.maxChannel << ")";
+    }
+    EXPECT_TRUE(keptArt) << "the art under the dragged tile was never kept";
+    EXPECT_EQ(renderer.backdropTiles(), 0u) << "the kept art outlived the drag";
+}
+
 TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {
     Stage stage(300, 200);
     auto board = std::make_shared<DrawingNode>();
