@@ -72,11 +72,37 @@ struct Renderer::Record {
     bool alive(const Node& n) const { return !owned || (!self.expired() && self.lock().get() == &n); }
 };
 
+// The lifted node as pixels, drawn once and copied while it only moves by
+// whole pixels. `pixels` stays empty for the first frame of a look: a node
+// whose look keeps changing (a playing clip) is drawn as usual.
+struct Renderer::LiftedImage {
+    std::unique_ptr<cairo_surface_t, SurfaceUnref> pixels;
+    PixelBox box;  // where the pixels lie, for `m`
+    Matrix m;
+    std::uint64_t revision = 0;
+    double alpha = 1;
+    stage::Tint color;
+    std::vector<stage::Glow> glows;
+
+    // The same pixels, moved by whole pixels.
+    bool sameLook(const Node& n, const Matrix& now) const {
+        if (revision != n.revision() || alpha != n.alpha() || color != n.tint() || glows != n.glows()) return false;
+        if (m.a != now.a || m.b != now.b || m.c != now.c || m.d != now.d) return false;
+        const double dx = now.tx - m.tx, dy = now.ty - m.ty;
+        return std::abs(dx - std::round(dx)) < 1e-6 && std::abs(dy - std::round(dy)) < 1e-6;
+    }
+};
+
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+bool Renderer::liftedImageKept() const {
+    return liftedImage_ && liftedImage_->pixels;
+}
+
 void Renderer::invalidate() {
     records_.clear();
+    liftedImage_.reset();
     target_ = nullptr;
 }
 
@@ -297,8 +323,9 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
 
     // A new dragged node, or none: the backdrop kept belongs to the old one.
     const Node* dragged = stage.dragged();
-    if (dragged != lifted_ || (lifted_ && liftedRef_.expired())) {
+    if (full || dragged != lifted_ || (lifted_ && liftedRef_.expired())) {
         backdrop_.clear();
+        liftedImage_.reset();
         lifted_ = dragged;
         liftedRef_ = dragged ? dragged->weak_from_this() : std::weak_ptr<const Node>();
     }
@@ -388,6 +415,8 @@ void Renderer::draw(cairo_t* cr, const Node& n, bool cull) {
     } else if (pass_ == Pass::LiftedAndAbove && !reachedLifted_) {
         if (&n == lifted_) {
             reachedLifted_ = true;
+            drawLifted(cr, n);
+            return;
         } else {
             // Below the lifted node: only the way down to it.
             if (std::none_of(liftedPlace_.begin(), liftedPlace_.end(),
@@ -401,11 +430,59 @@ void Renderer::draw(cairo_t* cr, const Node& n, bool cull) {
     if (it == records_.end()) return;
     Record& r = it->second;
     if (r.box.empty || (cull && !inView(r.box))) return;
+    drawNode(cr, n, r, cull);
+}
+
+void Renderer::drawNode(cairo_t* cr, const Node& n, Record& r, bool cull) {
     if (std::any_of(r.glows.begin(), r.glows.end(), outerGlow)) {
         drawFiltered(cr, n, r);
         return;
     }
     drawBody(cr, n, r, cull, std::clamp(n.alpha(), 0.0, 1.0));
+}
+
+void Renderer::drawLifted(cairo_t* cr, const Node& n) {
+    auto it = records_.find(&n);
+    if (it == records_.end()) return;
+    Record& r = it->second;
+    if (r.box.empty || !inView(r.box)) return;
+    if (!liftedImage_ || !liftedImage_->sameLook(n, r.m)) {
+        liftedImage_.reset(new LiftedImage{nullptr, {}, r.m, n.revision(), n.alpha(), n.tint(), n.glows()});
+        drawNode(cr, n, r, true);
+        return;
+    }
+    LiftedImage& image = *liftedImage_;
+    if (!image.pixels) {
+        // Kept only when whole on the surface (its glow is cut at the edges)
+        // and not too large to hold.
+        constexpr double kMaxPixels = 512.0 * 512.0;
+        const PixelBox box = r.box.rounded();
+        const double w = box.x1 - box.x0, h = box.y1 - box.y0;
+        if (!(box.intersected(surfaceBox_) == box) || w * h > kMaxPixels) {
+            drawNode(cr, n, r, true);
+            return;
+        }
+        std::unique_ptr<cairo_surface_t, SurfaceUnref> pixels(
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h)));
+        if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) {
+            drawNode(cr, n, r, true);
+            return;
+        }
+        cairo_surface_set_device_offset(pixels.get(), -box.x0, -box.y0);
+        cairo_t* pc = cairo_create(pixels.get());
+        drawNode(pc, n, r, false);
+        cairo_destroy(pc);
+        cairo_surface_flush(pixels.get());
+        image.pixels = std::move(pixels);
+        image.box = box;
+        image.m = r.m;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, image.pixels.get(), std::round(r.m.tx - image.m.tx),
+                             std::round(r.m.ty - image.m.ty));
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void Renderer::drawBody(cairo_t* cr, const Node& n, Record& r, bool cull, double alpha) {

@@ -45,6 +45,8 @@ public:
     std::size_t cachedNodes() const { return records_.size(); }
     // Tiles of art kept under the dragged node (none without a drag).
     std::size_t backdropTiles() const { return backdrop_.tiles(); }
+    // Whether the dragged node is drawn from pixels kept of it.
+    bool liftedImageKept() const;
 
 private:
     struct Record;
@@ -83,6 +85,9 @@ private:
     // Drawing pass (pass_): only nodes whose boxes meet the view (the
     // damage, or view_) when `cull`.
     void draw(cairo_t* cr, const stage::Node& n, bool cull);
+    void drawNode(cairo_t* cr, const stage::Node& n, Record& r, bool cull);
+    // The lifted node: from its kept pixels while only they move.
+    void drawLifted(cairo_t* cr, const stage::Node& n);
     void drawBody(cairo_t* cr, const stage::Node& n, Record& r, bool cull, double alpha);
     void drawContent(cairo_t* cr, const stage::Node& n, Record& r, double alpha);
     void drawFiltered(cairo_t* cr, const stage::Node& n, Record& r);
@@ -95,6 +100,8 @@ private:
     bool inLifted_ = false;  // the change pass is inside the lifted subtree
     Damage sceneDamage_;
     Backdrop backdrop_;
+    struct LiftedImage;
+    std::unique_ptr<LiftedImage> liftedImage_;
     Pass pass_ = Pass::All;
     bool reachedLifted_ = false;  // the drawing pass has come to the lifted node
     const PixelBox* view_ = nullptr;

@@ -200,14 +200,15 @@ TEST(Renderer, RedrawingOnlyWhatChangedEqualsAFullRedraw) {
     }
 }
 
-// While a tile is dragged the art under it is copied from kept tiles; each
-// frame must still equal one drawn from scratch, whatever changes under,
-// over or around the dragged tile.
+// While a tile is dragged the art under it is copied from kept tiles, and
+// the tile from pixels kept of it while it moves by whole pixels; each frame
+// must still equal one drawn from scratch, whatever changes under, over or
+// around the dragged tile. (At the stage's own size a stage unit is a pixel.)
 TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
     HeavyScene scene;
     Stage& stage = *scene.stage;
     scene.tiles[3]->setGlows({Glow{}});
-    Surface kept(800, 600), fresh(800, 600);
+    Surface kept(1024, 768), fresh(1024, 768);
     Renderer renderer;
     renderer.render(stage, kept.s);
 
@@ -226,6 +227,15 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
         {"drag", [&] { moveBy(13, 7); }},
         {"drag on", [&] { moveBy(9, 21); }},
         {"drag back where it was", [&] { moveBy(-22, -28); }},
+        {"drag by part of a pixel", [&] { moveBy(0.5, 0.25); }},
+        {"drag on from there", [&] { moveBy(6, 3); }},
+        {"and on", [&] { moveBy(6, 3); }},
+        {"the dragged tile's number changes",
+         [&] {
+             static_cast<TextField&>(*dragged->childAt(1)).setText("99");
+             moveBy(4, 0);
+         }},
+        {"drag it on", [&] { moveBy(4, 0); }},
         {"drag over a glowing tile below", [&] { moveBy(scene.tiles[3]->x() - dragged->x(), 0); }},
         {"a slot below goes", [&] { stage.childAt(2)->setVisible(false); }},
         {"a curve below moves", [&] { stage.childAt(0)->childAt(4)->setY(200); }},
@@ -271,16 +281,18 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
              moveBy(3, 3);
          }},
     };
-    bool keptArt = false;
+    bool keptArt = false, keptTile = false;
     for (const auto& [name, change] : changes) {
         change();
         renderer.render(stage, kept.s);
         keptArt = keptArt || renderer.backdropTiles() > 0;
+        keptTile = keptTile || renderer.liftedImageKept();
         renderFresh(stage, fresh);
         const Difference d = compare(kept, fresh, 10);
         EXPECT_EQ(d.pixelsOver, 0) << name << " (largest difference " << d.maxChannel << ")";
     }
     EXPECT_TRUE(keptArt) << "the art under the dragged tile was never kept";
+    EXPECT_TRUE(keptTile) << "the dragged tile was never kept as pixels";
     EXPECT_EQ(renderer.backdropTiles(), 0u) << "the kept art outlived the drag";
 }
 
