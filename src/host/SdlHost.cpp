@@ -143,21 +143,31 @@ void SdlHost::skipSleptFrames(bool wokenByEvent) {
 bool SdlHost::step(double maxWaitMs) {
     const std::optional<double> idle = idleWaitMs();
     if (idle && onSettled_ && draws_ > 0 && !stage_.msUntilWork()) std::exchange(onSettled_, nullptr)();
-    const double until = idle ? *idle : std::min(clock_.msUntilDue(now()), 1000.0);
-    const double wait = std::clamp(std::min(until, maxWaitMs), 0.0, kMaxIdleWaitMs);
     SDL_Event event;
-    const bool woken = SDL_WaitEventTimeout(&event, int(std::ceil(wait))) != 0;
-    // The stage's clock catches up before input is handled, so timers that
-    // handlers start count from the present.
-    if (idle) skipSleptFrames(woken);
-    if (woken) {
-        frameOwed_ = true;
-        handle(event);
-        // The wait has just read the window system's queue: take what it
-        // holds without asking the window system again (SDL_PollEvent would).
-        while (!quitting_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            handle(event);
+    bool woken = false;
+    if (idle) {
+        // Nothing runs: sleep until input, or the next frame with work.
+        const double wait = std::clamp(std::min(*idle, maxWaitMs), 0.0, kMaxIdleWaitMs);
+        woken = SDL_WaitEventTimeout(&event, int(std::ceil(wait))) != 0;
+        // The stage's clock catches up before input is handled, so timers
+        // that handlers start count from the present.
+        skipSleptFrames(woken);
+        if (woken) handle(event);
+    } else {
+        // Frames run: input waits for the next frame, which is when it would
+        // show anyway, so the window system is read once a frame rather than
+        // woken for every pointer move.
+        const double wait = std::clamp(std::min({clock_.msUntilDue(now()), 1000.0, maxWaitMs}), 0.0, 1000.0);
+        if (wait > 0) SDL_Delay(Uint32(std::ceil(wait)));
+        SDL_PumpEvents();
     }
+    // What the window system gave is queued now: take it without asking again
+    // (SDL_PollEvent would).
+    while (!quitting_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        woken = true;
+        handle(event);
+    }
+    if (woken) frameOwed_ = true;
     if (QuitSignals::received()) quitting_ = true;
     if (quitting_) return false;
 
