@@ -10,6 +10,7 @@
 //   DISPLAY=:9 SDL_VIDEODRIVER=x11 build/bench/bench_host --benchmark_filter=Present
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -54,13 +55,20 @@ struct HostedScene {
 void PresentDragFrame(benchmark::State& state) {
     HostedScene hosted(int(state.range(0)), int(state.range(1)));
     if (!hosted.sized(state)) return;
-    auto& tile = *hosted.scene.tiles[12];
+    // Dragged back and forth over slots, curves and other tiles, 3 window
+    // pixels a frame, as in bench_media's DraggedTile.
+    media::testing::HeavyScene& scene = hosted.scene;
+    const stage::NodePtr tile = scene.tiles[12];
+    stage::Point pointer{tile->x() + 5, tile->y() + 5};
+    scene.stage->pointerMove(pointer);
+    scene.stage->beginDrag(tile);
+    const double pixel = 1024.0 / std::min(state.range(0) * 1.0, state.range(1) * 1024.0 / 768);
     int step = 0;
     const auto drawsBefore = hosted.host->drawCount();
     for (auto _ : state) {
-        // Back and forth over slots, curves and other tiles, as in DraggedTile.
-        const double dx = (step++ % 40 < 20) ? 3 : -3;
-        tile.setPosition(tile.x() + dx, tile.y() + dx / 2);
+        const double dx = ((step++ % 40 < 20) ? 3 : -3) * pixel;
+        pointer = {pointer.x + dx, pointer.y + dx / 3};
+        scene.stage->pointerMove(pointer);  // the frame's tick moves the tile after it
         hosted.frame();
     }
     if (hosted.host->drawCount() - drawsBefore != std::uint64_t(state.iterations()))
