@@ -1,10 +1,14 @@
 // Compares a rectangle of two X window dumps (xwd files of 24-bit colour
-// screens): prints how many pixels in it differ, and how many of the second
-// dump are not black. Used by the end-to-end test to see that the window
-// drew and that a click changed the picture.
+// screens): prints how many pixels in it differ (by more than TOLERANCE
+// levels in a channel, 0 when not given), and how many of the second dump
+// are not black. Used by the end-to-end tests to see that the window drew,
+// that a click changed the picture, and that a drag left the picture a full
+// redraw gives.
 //
-//   xwd_region BEFORE.xwd AFTER.xwd X Y WIDTH HEIGHT
+//   xwd_region BEFORE.xwd AFTER.xwd X Y WIDTH HEIGHT [TOLERANCE]
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -70,8 +74,8 @@ std::optional<Dump> read(const char* file, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::cerr << "usage: xwd_region BEFORE.xwd AFTER.xwd X Y WIDTH HEIGHT\n";
+    if (argc != 7 && argc != 8) {
+        std::cerr << "usage: xwd_region BEFORE.xwd AFTER.xwd X Y WIDTH HEIGHT [TOLERANCE]\n";
         return 2;
     }
     std::string error;
@@ -83,10 +87,16 @@ int main(int argc, char** argv) {
     }
     const long x0 = std::stol(argv[3]), y0 = std::stol(argv[4]);
     const long x1 = x0 + std::stol(argv[5]), y1 = y0 + std::stol(argv[6]);
+    const int tolerance = argc == 8 ? std::stoi(argv[7]) : 0;
+    const auto differ = [tolerance](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return true;
+        return false;
+    };
     long changed = 0, drawn = 0;
     for (long y = std::max(0L, y0); y < std::min<long>(y1, after->height); ++y) {
         for (long x = std::max(0L, x0); x < std::min<long>(x1, after->width); ++x) {
-            if (y < long(before->height) && x < long(before->width) && before->at(x, y) != after->at(x, y))
+            if (y < long(before->height) && x < long(before->width) && differ(before->at(x, y), after->at(x, y)))
                 ++changed;
             if (after->at(x, y) != 0) ++drawn;
         }
