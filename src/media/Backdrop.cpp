@@ -35,8 +35,8 @@ Backdrop::Tile* Backdrop::makeTile(int column, int row, const PixelBox& surface,
         if ((*oldest)->used == paints_) return nullptr;
         tiles_.erase(oldest);
     }
-    std::unique_ptr<cairo_surface_t, SurfaceUnref> pixels(cairo_image_surface_create(
-        format_, int(area.x1 - area.x0), int(area.y1 - area.y0)));
+    std::unique_ptr<cairo_surface_t, SurfaceUnref> pixels(
+        cairo_image_surface_create(format_, int(area.x1 - area.x0), int(area.y1 - area.y0)));
     if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_set_device_offset(pixels.get(), -area.x0, -area.y0);
     cairo_t* cr = cairo_create(pixels.get());
@@ -92,7 +92,8 @@ bool Backdrop::paint(cairo_t* target, const std::vector<PixelBox>& boxes, const 
 
 void Backdrop::forget(const std::vector<PixelBox>& boxes) {
     std::erase_if(tiles_, [&](const auto& t) {
-        return std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return t->area.intersects(b); });
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [&](const PixelBox& b) { return t->area.intersects(b); });
     });
 }
 

@@ -22,7 +22,7 @@ namespace tally::media {
 
 class Backdrop {
 public:
-    static constexpr int kTileSize = 128;  // pixels on a side
+    static constexpr int kTileSize = 128;         // pixels on a side
     static constexpr std::size_t kMaxTiles = 64;  // 4 MB of pixels at most
 
     // Draws what lies under the dragged node into `cr`, clipped to `area`
@@ -54,7 +54,7 @@ private:
     Tile* tileAt(int column, int row);
     Tile* makeTile(int column, int row, const PixelBox& surface, const DrawBelow& below);
 
-    std::vector<std::unique_ptr<Tile>> tiles_;  // held by pointer: a paint keeps pointers to them
+    std::vector<std::unique_ptr<Tile>> tiles_;      // held by pointer: a paint keeps pointers to them
     cairo_format_t format_ = CAIRO_FORMAT_INVALID;  // the target's, so a copy is a plain blit
     std::uint64_t paints_ = 0;
 };

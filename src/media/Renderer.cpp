@@ -86,7 +86,8 @@ struct Renderer::LiftedImage {
 
     // The same pixels, moved by whole pixels.
     bool sameLook(const Node& n, const Matrix& now) const {
-        if (revision != n.revision() || alpha != n.alpha() || color != n.tint() || glows != n.glows()) return false;
+        if (revision != n.revision() || alpha != n.alpha() || color != n.tint() || glows != n.glows())
+            return false;
         if (m.a != now.a || m.b != now.b || m.c != now.c || m.d != now.d) return false;
         const double dx = now.tx - m.tx, dy = now.ty - m.ty;
         return std::abs(dx - std::round(dx)) < 1e-6 && std::abs(dy - std::round(dy)) < 1e-6;

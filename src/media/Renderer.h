@@ -80,7 +80,9 @@ private:
     // Black bars, the white stage, and the clip to the stage for the art.
     void paintBase(cairo_t* cr, const Letterbox& letterbox) const;
     static void clipToStage(cairo_t* cr, const Letterbox& letterbox);
-    bool inView(const PixelBox& box) const { return view_ ? view_->intersects(box) : damage_.intersects(box); }
+    bool inView(const PixelBox& box) const {
+        return view_ ? view_->intersects(box) : damage_.intersects(box);
+    }
 
     // Drawing pass (pass_): only nodes whose boxes meet the view (the
     // damage, or view_) when `cull`.

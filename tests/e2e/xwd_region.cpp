@@ -8,8 +8,8 @@
 //   xwd_region BEFORE.xwd AFTER.xwd X Y WIDTH HEIGHT [TOLERANCE]
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     long changed = 0, drawn = 0;
     for (long y = std::max(0L, y0); y < std::min<long>(y1, after->height); ++y) {
         for (long x = std::max(0L, x0); x < std::min<long>(x1, after->width); ++x) {
-            if (y < long(before->height) && x < long(before->width) && differ(before->at(x, y), after->at(x, y)))
+            if (y < long(before->height) && x < long(before->width) &&
+                differ(before->at(x, y), after->at(x, y)))
                 ++changed;
             if (after->at(x, y) != 0) ++drawn;
         }

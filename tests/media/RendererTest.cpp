@@ -276,7 +276,8 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
              moveBy(5, 5);
          }},
         {"drag on again", [&] { moveBy(40, -60); }},
-        {"drop", [&] {
+        {"drop",
+         [&] {
              stage.endDrag();
              moveBy(3, 3);
          }},
