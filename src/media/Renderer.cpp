@@ -76,8 +76,7 @@ struct Renderer::Record {
 // whole pixels. `pixels` stays empty for the first frame of a look: a node
 // whose look keeps changing (a playing clip) is drawn as usual.
 struct Renderer::LiftedImage {
-    std::unique_ptr<cairo_surface_t, SurfaceUnref> pixels;
-    PixelBox box;  // where the pixels lie, for `m`
+    std::unique_ptr<cairo_surface_t, SurfaceUnref> pixels;  // device offset: they lie where `m` drew them
     Matrix m;
     std::uint64_t revision = 0;
     double alpha = 1;
@@ -448,7 +447,7 @@ void Renderer::drawLifted(cairo_t* cr, const Node& n) {
     Record& r = it->second;
     if (r.box.empty || !inView(r.box)) return;
     if (!liftedImage_ || !liftedImage_->sameLook(n, r.m)) {
-        liftedImage_.reset(new LiftedImage{nullptr, {}, r.m, n.revision(), n.alpha(), n.tint(), n.glows()});
+        liftedImage_.reset(new LiftedImage{nullptr, r.m, n.revision(), n.alpha(), n.tint(), n.glows()});
         drawNode(cr, n, r, true);
         return;
     }
@@ -475,7 +474,6 @@ void Renderer::drawLifted(cairo_t* cr, const Node& n) {
         cairo_destroy(pc);
         cairo_surface_flush(pixels.get());
         image.pixels = std::move(pixels);
-        image.box = box;
         image.m = r.m;
     }
     cairo_save(cr);
