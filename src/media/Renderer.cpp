@@ -126,7 +126,7 @@ Renderer::Record& Renderer::recordFor(const Node& n, const Node* parent, bool& f
     if (it != records_.end()) {
         // Another node at this address, or this node moved here from elsewhere.
         damage_.add(it->second.box);
-        sceneDamage_.add(it->second.box);
+        if (lifted_) sceneDamage_.add(it->second.box);
         erase(&n);
     }
     fresh = true;
@@ -144,7 +144,7 @@ bool Renderer::shows(const Node& n, const Matrix& m) const {
 
 void Renderer::addDamage(const PixelBox& box) {
     damage_.add(box);
-    if (!inLifted_) sceneDamage_.add(box);
+    if (lifted_ && !inLifted_) sceneDamage_.add(box);
 }
 
 PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {

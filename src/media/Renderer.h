@@ -66,8 +66,8 @@ private:
     // Brings the node's own drawing up to date; returns the pixels it changed.
     PixelBox updateContent(const stage::Node& n, const stage::Matrix& m, Record& r);
     Record& recordFor(const stage::Node& n, const stage::Node* parent, bool& fresh);
-    // Damage of this frame; outside the lifted node's subtree it is also
-    // damage to the backdrop under it.
+    // Damage of this frame; while a node is lifted, damage outside its
+    // subtree is also damage to the backdrop under it.
     void addDamage(const PixelBox& box);
     void erase(const stage::Node* key);
     bool shows(const stage::Node& n, const stage::Matrix& m) const;

@@ -8,22 +8,8 @@
 set -euo pipefail
 tally=$1 builder=$2 sources=$3 xwd_region=$4
 
-for tool in Xvfb xdotool xwd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-xvfb_pid="" tally_pid=""
-cleanup() {
-  [ -n "$tally_pid" ] && kill "$tally_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/log" ] && sed 's/^/  tally: /' "$work/log"; exit 1; }
+. "$(dirname "$0")/x_session.sh"
+need_tools Xvfb xdotool xwd
 
 # The sounds come from the build folder's content cache when it has one, so the
 # course's narration is not spoken again for this test.
@@ -38,45 +24,17 @@ module=examples/example.tmod
 # Where btnGo and mcStar are on the stage, from a headless run.
 dump=$(printf 'tick\ndump @**/btnGo\ndump @**/mcStar\n' |
   "$tally" --headless --content "$work/content" --script - "$module") || fail "headless dump failed: $dump"
-# "bounds":{...} of the named object, as "x y width height" (any key order).
-bounds() {
-  local box
-  box=$(grep "^dump .*\"name\":\"$1\"" <<<"$dump" | grep -o '"bounds":{[^}]*}') || return 1
-  for key in x y width height; do
-    grep -o "\"$key\":[-0-9.e]*" <<<"$box" | cut -d: -f2
-  done | paste -sd' '
-}
-read -r bx by bw bh <<<"$(bounds btnGo)" || fail "no bounds of btnGo in: $dump"
-read -r sx sy sw sh <<<"$(bounds mcStar)" || fail "no bounds of mcStar in: $dump"
+read -r bx by bw bh <<<"$(bounds_of btnGo "$dump")" || fail "no bounds of btnGo in: $dump"
+read -r sx sy sw sh <<<"$(bounds_of mcStar "$dump")" || fail "no bounds of mcStar in: $dump"
 [ -n "${bh:-}" ] && [ -n "${sh:-}" ] || fail "no bounds of btnGo and mcStar in: $dump"
 
-# A display of our own; Xvfb picks a free number and tells it on fd 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# In a sanitizer build: leaks inside system libraries are not ours.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+start_xvfb 1280x1024
 
 "$tally" --windowed --content "$work/content" --debug-log - "$module" >"$work/log" 2>&1 &
 tally_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$tally_pid" 2>/dev/null | head -n1) ||
-  fail "no window appeared"
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
-# The first frame is in the debug log once it is on screen.
-for _ in $(seq 100); do grep -q "first frame" "$work/log" && break; sleep 0.05; done
+await_window
 sleep 0.3
 
-# Stage point to screen pixel, through the letterbox of the window.
-read -r scale ox oy <<<"$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
-  sw = 1024; sh = 768; s = w / sw < h / sh ? w / sw : h / sh
-  print s, (w - sw * s) / 2, (h - sh * s) / 2 }')"
-to_screen() { awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v X="$X" -v Y="$Y" -v x="$1" -v y="$2" -v w="$3" -v h="$4" \
-  'BEGIN { printf "%d %d %d %d\n", X + ox + x * s, Y + oy + y * s, w * s, h * s }'; }
 read -r px py pw ph <<<"$(to_screen "$bx" "$by" "$bw" "$bh")"
 read -r qx qy qw qh <<<"$(to_screen "$sx" "$sy" "$sw" "$sh")"
 

@@ -12,58 +12,27 @@ set -euo pipefail
 tally=$1 content=$2 xwd_region=$3
 module=Volume6/lession1/game2.tmod
 
-for tool in Xvfb xdotool xwd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (scripts/setup --tests installs it)"
-    exit 77
-  fi
-done
-[ -f "$content/$module" ] || { echo "FAIL: no $content/$module (build the content first)"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid="" tally_pid=""
-cleanup() {
-  [ -n "$tally_pid" ] && kill "$tally_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/log" ] && sed 's/^/  tally: /' "$work/log"; exit 1; }
+. "$(dirname "$0")/x_session.sh"
+need_tools Xvfb xdotool xwd
+[ -f "$content/$module" ] || fail "no $content/$module (build the content first)"
 
 # Where the tile "15" (btn0) lies on the stage, from a headless run.
 dump=$(printf 'tick\ndump @**/btn0\n' | "$tally" --headless --content "$content" --script - "$module") ||
   fail "headless dump failed: $dump"
-box=$(grep -o '"bounds":{[^}]*}' <<<"$dump") || fail "no bounds of btn0 in: $dump"
-read -r tx ty tw th <<<"$(for key in x y width height; do grep -o "\"$key\":[-0-9.e]*" <<<"$box" | cut -d: -f2; done |
-  paste -sd' ')"
+read -r tx ty tw th <<<"$(bounds_of btn0 "$dump")" || fail "no bounds of btn0 in: $dump"
 [ -n "${th:-}" ] || fail "no bounds of btn0 in: $dump"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+start_xvfb 1280x1024
 
 "$tally" --windowed --content "$content" --debug-log - "$module" >"$work/log" 2>&1 &
 tally_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$tally_pid" 2>/dev/null | head -n1) ||
-  fail "no window appeared"
-for _ in $(seq 200); do grep -q "first frame" "$work/log" && break; sleep 0.05; done
+await_window
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
 x0=$X y0=$Y w0=$WIDTH h0=$HEIGHT
-read -r scale ox oy <<<"$(awk -v w="$w0" -v h="$h0" 'BEGIN {
-  s = w / 1024 < h / 768 ? w / 1024 : h / 768; print s, (w - 1024 * s) / 2, (h - 768 * s) / 2 }')"
-to_screen() { awk -v s="$scale" -v ox="$ox" -v oy="$oy" -v X="$x0" -v Y="$y0" -v x="$1" -v y="$2" \
-  'BEGIN { printf "%d %d\n", X + ox + x * s, Y + oy + y * s }'; }
 
 xwd -root -silent >"$work/before.xwd"
-read -r px py <<<"$(to_screen "$(awk -v x="$tx" -v w="$tw" 'BEGIN {print x + w / 2}')" \
-  "$(awk -v y="$ty" -v h="$th" 'BEGIN {print y + h / 2}')")"
+read -r sx sy sw sh <<<"$(to_screen "$tx" "$ty" "$tw" "$th")"
+px=$((sx + sw / 2)) py=$((sy + sh / 2))
 # Up over the cards and the slots, right along the other tiles, and down to
 # free ground between the slots and the tiles.
 xdotool mousemove "$px" "$py" mousedown 1
@@ -80,9 +49,7 @@ sleep 0.5
 xwd -root -silent >"$work/dropped.xwd"
 
 # The tile left its place.
-read -r sx sy <<<"$(to_screen "$tx" "$ty")"
-tile_px=$(awk -v s="$scale" -v w="$tw" -v h="$th" 'BEGIN {printf "%d %d", w * s, h * s}')
-read -r _ moved _ _ <<<"$("$xwd_region" "$work/before.xwd" "$work/dropped.xwd" "$sx" "$sy" $tile_px)"
+read -r _ moved _ _ <<<"$("$xwd_region" "$work/before.xwd" "$work/dropped.xwd" "$sx" "$sy" "$sw" "$sh")"
 [ "$moved" -gt 100 ] || fail "the tile did not move ($moved pixels changed where it lay)"
 
 # Drawn again from scratch at another size and back at this one.
