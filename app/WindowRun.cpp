@@ -106,7 +106,7 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     media::SdlSound sound(options.contentRoot);
     stage.setSoundSystem(&sound);
     host->setBeforeFrame([&sound] { sound.pollEnds(); });
-    host->setNextWake([&sound] { return sound.msUntilNextEnd(); });
+    host->setNextWake([&sound] { return sound.msUntilNextWake(); });
     host->setOnFirstFrame([started] {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - started;
         stage::debuglog::write("host: first frame after " + std::to_string(ms.count()) + " ms");
