@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/SdlInput.h"
 #include "media/Letterbox.h"
 #include "media/Renderer.h"
+#include "stage/Services.h"
 
 namespace tally::host {
 namespace {
@@ -62,6 +64,20 @@ void initVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)");
     }
+}
+
+const char* pathName(SdlWindow::Path path) {
+    switch (path) {
+        case SdlWindow::Path::SharedPut:
+            return "through X shared memory, without a round trip";
+        case SdlWindow::Path::WindowPixels:
+            return "as the window's own surface";
+        case SdlWindow::Path::ConvertedCopy:
+            return "converted into the window's surface";
+        case SdlWindow::Path::Texture:
+            return "through a texture";
+    }
+    return "";
 }
 
 }  // namespace
@@ -239,6 +255,9 @@ void SdlHost::draw() {
     if (window_->canvasGeneration() != canvasGeneration_) {
         canvasGeneration_ = window_->canvasGeneration();
         renderer_->invalidate();
+        stage::debuglog::write(
+            "host: window pixels " + std::to_string(cairo_image_surface_get_width(canvas)) + "x" +
+            std::to_string(cairo_image_surface_get_height(canvas)) + ", put " + pathName(window_->path()));
     }
     const bool whole = resized_ || !window_->hasPicture();
     const std::vector<media::PixelBox>& drawn = renderer_->render(stage_, canvas);
