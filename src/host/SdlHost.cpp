@@ -141,6 +141,8 @@ std::optional<double> SdlHost::idleWaitMs() const {
         const double lastFrame = clock_.nextDueMs() - FrameClock::periodMs(fps);
         wait = std::min(wait, clock_.msUntilFrameAt(t, lastFrame + *work, fps));
     }
+    if (renderer_->backdropTiles() > 0)
+        wait = std::min(wait, std::max(0.0, lastDrawMs_ + kKeepForDragsMs - t));
     if (nextWake_)
         if (const std::optional<double> outside = nextWake_())
             wait = std::min(wait, clock_.msUntilFrameAt(t, t + std::max(0.0, *outside), fps));
@@ -165,6 +167,8 @@ bool SdlHost::step(double maxWaitMs) {
         // Nothing runs: sleep until input, or the next frame with work.
         const double wait = std::clamp(std::min(*idle, maxWaitMs), 0.0, kMaxIdleWaitMs);
         woken = SDL_WaitEventTimeout(&event, int(std::ceil(wait))) != 0;
+        if (renderer_->backdropTiles() > 0 && now() - lastDrawMs_ >= kKeepForDragsMs)
+            renderer_->releaseKept();
         // The stage's clock catches up before input is handled, so timers
         // that handlers start count from the present.
         skipSleptFrames(woken);
@@ -273,6 +277,7 @@ void SdlHost::draw() {
         if (x1 > x0 && y1 > y0) changed.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     window_->present(whole ? std::vector<SDL_Rect>{} : changed);
+    lastDrawMs_ = now();
     if (++draws_ == 1 && onFirstFrame_) onFirstFrame_();
 }
 

@@ -126,7 +126,7 @@ Renderer::Record& Renderer::recordFor(const Node& n, const Node* parent, bool& f
     if (it != records_.end()) {
         // Another node at this address, or this node moved here from elsewhere.
         damage_.add(it->second.box);
-        if (lifted_) sceneDamage_.add(it->second.box);
+        if (keepsBackdropDamage()) sceneDamage_.add(it->second.box);
         erase(&n);
     }
     fresh = true;
@@ -144,7 +144,7 @@ bool Renderer::shows(const Node& n, const Matrix& m) const {
 
 void Renderer::addDamage(const PixelBox& box) {
     damage_.add(box);
-    if (lifted_ && !inLifted_) sceneDamage_.add(box);
+    if (keepsBackdropDamage()) sceneDamage_.add(box);
 }
 
 PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {
@@ -321,10 +321,16 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     sceneDamage_ = Damage(surfaceBox_);
     if (full) damage_.add(surfaceBox_);
 
-    // A new dragged node, or none: the backdrop kept belongs to the old one.
+    // The backdrop belongs to one node: it is kept between that node's
+    // drags (a child often picks the same tile up again) and dropped when
+    // another node is dragged or the node is gone.
     const Node* dragged = stage.dragged();
-    if (full || dragged != lifted_ || (lifted_ && liftedRef_.expired())) {
+    if (full || (dragged && dragged != backdropOwner_) || (backdropOwner_ && backdropOwnerRef_.expired())) {
         backdrop_.clear();
+        backdropOwner_ = dragged;
+        backdropOwnerRef_ = dragged ? dragged->weak_from_this() : std::weak_ptr<const Node>();
+    }
+    if (full || dragged != lifted_ || (lifted_ && liftedRef_.expired())) {
         liftedImage_.reset();
         lifted_ = dragged;
         liftedRef_ = dragged ? dragged->weak_from_this() : std::weak_ptr<const Node>();
@@ -337,7 +343,7 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     for (const auto& b : drawn_) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     cairo_clip(cr);
     const bool overBackdrop = !full && lifted_ && liftable(stage);
-    if (!overBackdrop) backdrop_.clear();
+    if (!overBackdrop && lifted_) backdrop_.clear();
     backdrop_.forget(sceneDamage_.boxes());
     const auto below = [&](cairo_t* tile, const PixelBox& area) {
         paintBase(tile, letterbox);
@@ -352,7 +358,7 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
         clipToStage(cr, letterbox);
         pass_ = Pass::LiftedAndAbove;
     } else {
-        backdrop_.clear();
+        if (lifted_) backdrop_.clear();
         paintBase(cr, letterbox);
         pass_ = Pass::All;
     }
@@ -362,6 +368,12 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     cairo_destroy(cr);
     cairo_surface_flush(target);
     return drawn_;
+}
+
+void Renderer::releaseKept() {
+    backdrop_.clear();
+    backdropOwner_ = nullptr;
+    backdropOwnerRef_.reset();
 }
 
 void Renderer::paintBase(cairo_t* cr, const Letterbox& letterbox) const {

@@ -43,8 +43,12 @@ public:
     void invalidate();
 
     std::size_t cachedNodes() const { return records_.size(); }
-    // Tiles of art kept under the dragged node (none without a drag).
+    // Tiles of art kept under the dragged node, kept between its drags.
     std::size_t backdropTiles() const { return backdrop_.tiles(); }
+    std::uint64_t backdropTilesMade() const { return backdrop_.made(); }
+    // Lets go of the pixels kept for drags (a host does so when it has been
+    // idle a while); the next drag draws them again.
+    void releaseKept();
     // Whether the dragged node is drawn from pixels kept of it.
     bool liftedImageKept() const;
 
@@ -69,6 +73,9 @@ private:
     // Damage of this frame; while a node is lifted, damage outside its
     // subtree is also damage to the backdrop under it.
     void addDamage(const PixelBox& box);
+    // Damage outside the dragged subtree is damage to the kept backdrop, and
+    // between drags all damage is (its owner's own included, to be safe).
+    bool keepsBackdropDamage() const { return lifted_ ? !inLifted_ : backdrop_.tiles() > 0; }
     void erase(const stage::Node* key);
     bool shows(const stage::Node& n, const stage::Matrix& m) const;
 
@@ -102,6 +109,8 @@ private:
     bool inLifted_ = false;  // the change pass is inside the lifted subtree
     Damage sceneDamage_;
     Backdrop backdrop_;
+    const stage::Node* backdropOwner_ = nullptr;  // the node dragged over it
+    std::weak_ptr<const stage::Node> backdropOwnerRef_;
     struct LiftedImage;
     std::unique_ptr<LiftedImage> liftedImage_;
     Pass pass_ = Pass::All;

@@ -281,6 +281,29 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
              stage.endDrag();
              moveBy(3, 3);
          }},
+        // Between drags the art kept under the tile stays, but what changes
+        // under it meanwhile must not come back from the kept pixels.
+        {"a slot below moves between the drags", [&] { stage.childAt(2)->setX(stage.childAt(2)->x() + 40); }},
+        {"the dropped tile goes home", [&] { dragged->setPosition(dragged->x() - 60, dragged->y() + 20); }},
+        {"the same tile is picked up again",
+         [&] {
+             pointer = {dragged->x() + 10, dragged->y() + 10};
+             stage.pointerMove(pointer);
+             stage.beginDrag(dragged);
+             moveBy(0, 0);
+         }},
+        {"dragged over the moved slot", [&] { moveBy(30, -15); }},
+        {"and back", [&] { moveBy(-30, 15); }},
+        {"dropped again", [&] { stage.endDrag(); }},
+        {"another tile is dragged",
+         [&] {
+             pointer = {scene.tiles[2]->x() + 10, scene.tiles[2]->y() + 10};
+             stage.pointerMove(pointer);
+             stage.beginDrag(scene.tiles[2]);
+             moveBy(25, 10);
+         }},
+        {"over the first tile's old path", [&] { moveBy(dragged->x() - scene.tiles[2]->x(), 0); }},
+        {"let go", [&] { stage.endDrag(); }},
     };
     bool keptArt = false, keptTile = false;
     for (const auto& [name, change] : changes) {
@@ -294,7 +317,41 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
     }
     EXPECT_TRUE(keptArt) << "the art under the dragged tile was never kept";
     EXPECT_TRUE(keptTile) << "the dragged tile was never kept as pixels";
-    EXPECT_EQ(renderer.backdropTiles(), 0u) << "the kept art outlived the drag";
+    renderer.releaseKept();
+    EXPECT_EQ(renderer.backdropTiles(), 0u);
+}
+
+// A tile dragged away, let go and dragged back, with nothing changed under
+// it, draws the art beneath it once; released, the art is drawn again.
+TEST(Renderer, KeepsTheArtUnderATileBetweenItsDrags) {
+    HeavyScene scene;
+    Stage& stage = *scene.stage;
+    Surface out(1024, 768);
+    Renderer renderer;
+    renderer.render(stage, out.s);
+    const NodePtr tile = scene.tiles[5];
+    const auto drag = [&](double dx, double dy) {
+        Point pointer{tile->x() + 10, tile->y() + 10};
+        stage.pointerMove(pointer);
+        stage.beginDrag(tile);
+        for (int i = 0; i < 12; ++i) {
+            pointer = {pointer.x + dx, pointer.y + dy};
+            stage.pointerMove(pointer);
+            stage.tick();
+            renderer.render(stage, out.s);
+        }
+        stage.endDrag();
+        stage.tick();
+        renderer.render(stage, out.s);
+    };
+    drag(9, 4);
+    const std::uint64_t first = renderer.backdropTilesMade();
+    ASSERT_GT(first, 0u);
+    drag(-9, -4);
+    EXPECT_EQ(renderer.backdropTilesMade(), first) << "the art under the way back was drawn again";
+    renderer.releaseKept();
+    drag(9, 4);
+    EXPECT_GE(renderer.backdropTilesMade(), 2 * first) << "released tiles must be drawn again";
 }
 
 TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {
