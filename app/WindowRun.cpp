@@ -104,7 +104,6 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         std::cerr << "tally: " << e.what() << "\n";
         return 1;
     }
-    media::reportMissingCourseFont(std::cerr);
     media::SdlSound sound(options.contentRoot);
     stage.setSoundSystem(&sound);
     host->setBeforeFrame([&sound] { sound.pollEnds(); });
@@ -112,6 +111,9 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     host->setOnFirstFrame([started] {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - started;
         stage::debuglog::write("host: first frame after " + std::to_string(ms.count()) + " ms");
+        // Looking for the font costs a few milliseconds of fontconfig's
+        // start, which the first picture (the cover) need not wait for.
+        media::reportMissingCourseFont(std::cerr);
         warmFonts();
     });
     host->setOnSettled([started] {

@@ -361,9 +361,19 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
         if (lifted_) backdrop_.clear();
         paintBase(cr, letterbox);
         pass_ = Pass::All;
+        // Under a cover (the start screen's, a menu's or an activity's
+        // background) nothing needs drawing.
+        PixelBox area;
+        for (const auto& b : drawn_) area.unite(b);
+        const stage::Rect view = letterbox.viewport();
+        area = area.intersected(PixelBox::of(view));
+        coverPath_.clear();
+        cover_ = findCover(stage, area);
     }
     reachedLifted_ = false;
+    reachedCover_ = false;
     draw(cr, stage, true);
+    cover_ = nullptr;
     pass_ = Pass::All;
     cairo_destroy(cr);
     cairo_surface_flush(target);
@@ -438,11 +448,46 @@ void Renderer::draw(cairo_t* cr, const Node& n, bool cull) {
             return;
         }
     }
+    if (cover_ && !reachedCover_) {
+        if (&n == cover_) {
+            reachedCover_ = true;
+        } else if (std::find(coverPath_.begin(), coverPath_.end(), &n) != coverPath_.end()) {
+            // Its own drawing and the children before the cover's lie under it.
+            for (const auto& k : n.children()) draw(cr, *k, cull);
+            return;
+        } else {
+            ++coveredSkips_;
+            return;
+        }
+    }
     auto it = records_.find(&n);
     if (it == records_.end()) return;
     Record& r = it->second;
     if (r.box.empty || (cull && !inView(r.box))) return;
     drawNode(cr, n, r, cull);
+}
+
+const Node* Renderer::findCover(const Node& n, const PixelBox& area) {
+    auto it = records_.find(&n);
+    if (it == records_.end() || area.empty) return nullptr;
+    const Record& r = it->second;
+    if (r.box.empty || !r.box.contains(area)) return nullptr;
+    const bool asItIs =
+        n.tint().isIdentity() && n.alpha() >= 1 && std::none_of(r.glows.begin(), r.glows.end(), outerGlow);
+    if (!asItIs) return nullptr;
+    const auto& kids = n.children();
+    for (auto k = kids.rbegin(); k != kids.rend(); ++k) {
+        if (const Node* found = findCover(**k, area)) {
+            coverPath_.push_back(&n);
+            return found;
+        }
+    }
+    if (r.kind != Content::Shape || r.content.empty) return nullptr;
+    const auto& shape = static_cast<const stage::ShapeNode&>(n).shape();
+    const std::optional<stage::Rect> rect = shape ? opaqueRect(*shape) : std::nullopt;
+    // Only straight on (a turned rectangle covers no box exactly).
+    if (!rect || r.m.b != 0 || r.m.c != 0) return nullptr;
+    return PixelBox::transformed(r.m, *rect).contains(area) ? &n : nullptr;
 }
 
 void Renderer::drawNode(cairo_t* cr, const Node& n, Record& r, bool cull) {

@@ -51,6 +51,8 @@ public:
     void releaseKept();
     // Whether the dragged node is drawn from pixels kept of it.
     bool liftedImageKept() const;
+    // Nodes left undrawn so far because an opaque node above covered them.
+    std::size_t coveredSkips() const { return coveredSkips_; }
 
 private:
     struct Record;
@@ -91,6 +93,12 @@ private:
         return view_ ? view_->intersects(box) : damage_.intersects(box);
     }
 
+    // The last node in painting order whose own opaque rectangle covers
+    // `area` (a cover, a screen's background): nothing painted before it can
+    // show there, so a drawing pass starts at it. Looks only through nodes
+    // drawn as they are (no see-through, tinted or glowing ancestor); fills
+    // coverPath_ with its ancestors.
+    const stage::Node* findCover(const stage::Node& n, const PixelBox& area);
     // Drawing pass (pass_): only nodes whose boxes meet the view (the
     // damage, or view_) when `cull`.
     void draw(cairo_t* cr, const stage::Node& n, bool cull);
@@ -115,6 +123,10 @@ private:
     std::unique_ptr<LiftedImage> liftedImage_;
     Pass pass_ = Pass::All;
     bool reachedLifted_ = false;  // the drawing pass has come to the lifted node
+    const stage::Node* cover_ = nullptr;
+    std::vector<const stage::Node*> coverPath_;
+    bool reachedCover_ = false;
+    std::size_t coveredSkips_ = 0;
     const PixelBox* view_ = nullptr;
     ImageCache images_;
     Damage damage_;

@@ -321,6 +321,81 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
     EXPECT_EQ(renderer.backdropTiles(), 0u);
 }
 
+// What an opaque rectangle above covers is not drawn, and the picture is the
+// one drawn without it; a cover that is see-through, tinted, turned, has a
+// see-through stop or leaves part of the damage open hides nothing.
+TEST(Renderer, LeavesWhatAnOpaqueCoverHidesUndrawn) {
+    struct Case {
+        const char* name;
+        std::function<NodePtr()> cover;
+        bool hides;
+    };
+    const auto gradient = [](double lastAlpha) {
+        Paint p;
+        p.kind = Paint::Kind::Radial;
+        p.p0 = p.p1 = {512, 384};
+        p.r = 600;
+        p.stops = {{0, 0xFFEE88, 1}, {1, 0xFF8833, lastAlpha}};
+        return std::make_shared<ShapeNode>(
+            std::make_shared<VectorShape>(std::vector<VectorPath>{rectPath(0, 0, 1024, 768, p)}));
+    };
+    const Case cases[] = {
+        {"solid", [] { return rect(0, 0, 1024, 768, 0x3366CC); }, true},
+        {"radial gradient", [&] { return gradient(1); }, true},
+        {"moved and scaled",
+         [] {
+             auto n = rect(0, 0, 512, 384, 0x3366CC);
+             n->setPosition(-10, -10);
+             n->setScaleX(2.1);
+             n->setScaleY(2.1);
+             return n;
+         },
+         true},
+        {"see-through stop", [&] { return gradient(0.5); }, false},
+        {"see-through", [] { return rect(0, 0, 1024, 768, 0x3366CC, 0.99); }, false},
+        {"faded node",
+         [] {
+             auto n = rect(0, 0, 1024, 768, 0x3366CC);
+             n->setAlpha(0.5);
+             return n;
+         },
+         false},
+        {"tinted",
+         [] {
+             auto n = rect(0, 0, 1024, 768, 0x3366CC);
+             n->setTint(Tint::tint(0x00FF00));
+             return n;
+         },
+         false},
+        {"turned",
+         [] {
+             auto n = rect(-500, -500, 2000, 2000, 0x3366CC);
+             n->setRotation(10);
+             return n;
+         },
+         false},
+        {"too small", [] { return rect(0, 0, 1000, 768, 0x3366CC); }, false},
+    };
+    for (const auto& c : cases) {
+        HeavyScene scene;  // the art, the slots and the tiles lie under the cover
+        Stage& stage = *scene.stage;
+        auto above = text("6", 120, 0xFFFFFF);
+        above->setPosition(400, 300);
+        stage.addChild(c.cover());
+        stage.addChild(above);
+        Surface out(1024, 768), alone(1024, 768);
+        Renderer renderer;
+        renderer.render(stage, out.s);
+        EXPECT_EQ(renderer.coveredSkips() > 0, c.hides) << c.name;
+        // The same picture with nothing under the cover.
+        while (stage.childCount() > 2) stage.removeChild(stage.childAt(0).get());
+        Renderer().render(stage, alone.s);
+        if (c.hides) {
+            EXPECT_EQ(compare(out, alone, 0).pixelsOver, 0) << c.name;
+        }
+    }
+}
+
 // A tile dragged away, let go and dragged back, with nothing changed under
 // it, draws the art beneath it once; released, the art is drawn again.
 TEST(Renderer, KeepsTheArtUnderATileBetweenItsDrags) {
