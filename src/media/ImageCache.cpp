@@ -25,6 +25,17 @@ ImageCache::~ImageCache() {
         if (surface) cairo_surface_destroy(surface);
 }
 
+void ImageCache::keepOnly(const std::unordered_set<std::string>& ids) {
+    for (auto it = surfaces_.begin(); it != surfaces_.end();) {
+        if (ids.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second) cairo_surface_destroy(it->second);
+        it = surfaces_.erase(it);
+    }
+}
+
 cairo_surface_t* ImageCache::surfaceFor(const stage::ImageData& image) {
     auto it = surfaces_.find(image.id);
     if (it != surfaces_.end()) return it->second;

@@ -1,26 +1,37 @@
 #include "media/TextLayout.h"
 
+#include <pango/pangofc-fontmap.h>
+
 #include <iostream>
 #include <string>
 
 namespace tally::media {
 namespace {
 
-// One context for the program (Pango font maps are per thread; everything
-// here runs on the main thread).
-PangoContext* sharedContext() {
-    static PangoContext* context = [] {
-        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(c, options);
-        cairo_font_options_destroy(options);
-        pango_cairo_context_set_resolution(c, 96);
-        return c;
-    }();
+// One context for the program's layouts (Pango font maps are per thread;
+// everything here runs on the main thread). A layout holds its context, so
+// the context can be replaced while older layouts live on.
+PangoContext* makeContext() {
+    PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(c, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(c, 96);
+    return c;
+}
+
+PangoContext*& contextSlot() {
+    static PangoContext* context = nullptr;
     return context;
+}
+
+PangoContext* sharedContext() {
+    PangoContext*& c = contextSlot();
+    if (!c) c = makeContext();
+    return c;
 }
 
 PangoAlignment alignmentOf(stage::TextStyle::Align a) {
@@ -111,6 +122,34 @@ stage::Rect inkRect(PangoLayout* layout) {
     pango_layout_get_extents(layout, &ink, &logical);
     const double k = 1.0 / PANGO_SCALE;
     return {ink.x * k, ink.y * k, ink.width * k, ink.height * k};
+}
+
+void releaseFontCaches() {
+    // The context keeps the last font it used.
+    if (PangoContext*& c = contextSlot()) {
+        g_object_unref(c);
+        c = nullptr;
+    }
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(map));
+    // Cairo keeps the last 256 scaled fonts that went out of use, each with
+    // its glyph images and, through its font face, the open font file; it
+    // drops the oldest only when another one goes out of use. Scaled fonts
+    // of an empty user font, made and dropped, push them out; a font pushed
+    // out can let go of one more (the one it was made from), so twice.
+    // What stays is 256 small fonts with no glyphs.
+    constexpr int kKeptScaledFonts = 256;
+    cairo_font_face_t* face = cairo_user_font_face_create();
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    for (int i = 1; i <= 2 * kKeptScaledFonts; ++i) {
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, i, i);
+        cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
+    }
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
 }
 
 stage::Rect PangoTextMeasurer::measure(const std::string& text, const stage::TextStyle& style) const {
