@@ -64,8 +64,9 @@ public:
     // again when next drawn), so that the fonts only they held can go, and
     // of the decoded images of nodes no longer on the stage.
     void releaseCaches();
-    // Records holding a text layout.
+    // Records holding a text layout; images decoded.
     std::size_t layoutsHeld() const;
+    std::size_t decodedImages() const { return images_.size(); }
 
 private:
     struct Record;

@@ -8,30 +8,21 @@
 namespace tally::media {
 namespace {
 
-// One context for the program's layouts (Pango font maps are per thread;
-// everything here runs on the main thread). A layout holds its context, so
-// the context can be replaced while older layouts live on.
-PangoContext* makeContext() {
-    PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(c, options);
-    cairo_font_options_destroy(options);
-    pango_cairo_context_set_resolution(c, 96);
-    return c;
-}
-
-PangoContext*& contextSlot() {
-    static PangoContext* context = nullptr;
-    return context;
-}
-
+// One context for the program (Pango font maps are per thread; everything
+// here runs on the main thread).
 PangoContext* sharedContext() {
-    PangoContext*& c = contextSlot();
-    if (!c) c = makeContext();
-    return c;
+    static PangoContext* context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(c, 96);
+        return c;
+    }();
+    return context;
 }
 
 PangoAlignment alignmentOf(stage::TextStyle::Align a) {
@@ -125,11 +116,6 @@ stage::Rect inkRect(PangoLayout* layout) {
 }
 
 void releaseFontCaches() {
-    // The context keeps the last font it used.
-    if (PangoContext*& c = contextSlot()) {
-        g_object_unref(c);
-        c = nullptr;
-    }
     PangoFontMap* map = pango_cairo_font_map_get_default();
     if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(map));
     // Cairo keeps the last 256 scaled fonts that went out of use, each with
