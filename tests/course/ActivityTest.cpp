@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "Codes/Activity.h"
-#include "engine/EngineTestKit.h"
 #include "Vemora/CustomEvent.h"
 #include "Vemora/MsgEvent.h"
+#include "engine/EngineTestKit.h"
 
 namespace tally::enginetest {
 namespace {
