@@ -31,7 +31,6 @@ fs::path writeChain(int length) {
     }
     std::ofstream(dir / "src" / "main.tsrc")
         << "import lib0.tsrc\nroot Main\nsymbol Main\nplace symbol=S0\nend\n";
-    std::ofstream(dir / "required.tsv") << "";
     return dir;
 }
 
@@ -41,7 +40,6 @@ void BM_BuildImportChain(benchmark::State& state) {
     tally::module::ClassRegistry classes;
     BuildOptions options;
     options.sourceDir = dir / "src";
-    options.requiredTable = dir / "required.tsv";
     options.classes = &classes;
     int run = 0;
     for (auto _ : state) {

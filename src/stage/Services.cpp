@@ -1,5 +1,7 @@
 #include "stage/Services.h"
 
+#include <utility>
+
 namespace tally::stage::debuglog {
 namespace {
 std::function<void(std::string_view)>& sink() {
@@ -8,8 +10,8 @@ std::function<void(std::string_view)>& sink() {
 }
 }  // namespace
 
-void setSink(std::function<void(std::string_view)> s) {
-    sink() = std::move(s);
+std::function<void(std::string_view)> setSink(std::function<void(std::string_view)> s) {
+    return std::exchange(sink(), std::move(s));
 }
 
 void write(std::string_view line) {

@@ -48,7 +48,8 @@ public:
 // The debug log: never shown to the user. Lines go to the installed sink;
 // with none installed they go nowhere.
 namespace debuglog {
-void setSink(std::function<void(std::string_view)> sink);
+// Returns the sink it replaces.
+std::function<void(std::string_view)> setSink(std::function<void(std::string_view)> sink);
 void write(std::string_view line);
 }  // namespace debuglog
 

@@ -101,7 +101,7 @@ void Stage::runFrame() {
     clips.clear();
     frameClips_ = std::move(clips);
 
-    // 2. Enter-frame listeners.
+    // 2. frameTick listeners.
     std::vector<NodePtr> listeners = std::exchange(frameListeners_, {});
     listeners.clear();
     collectOnStage(*this, walkStack_, [&](const NodePtr& n) {

@@ -6,7 +6,7 @@
 //      frame they arrived on, before their timeline first moves),
 //   1. timelines advance (children that leave are removed and children that
 //      arrive are built before any code runs),
-//   2. enter-frame listeners (a snapshot of the nodes on stage),
+//   2. frameTick listeners (a snapshot of the nodes on stage),
 //   3. frame actions of the clips whose frame changed,
 //   4. timers that are due, then tweens,
 //   5. deferred work posted since the last frame (load completions, ...).
@@ -66,7 +66,7 @@ public:
     // --- idle ---
     // Milliseconds from now() until something can change on stage without
     // input: 0 when the next frame has work (a clip on stage playing a
-    // timeline of several frames, an frameTick listener, frame actions or
+    // timeline of several frames, a frameTick listener, frame actions or
     // deferred work queued, a tween, a drag under way); else until the
     // earliest timer is due; nullopt when nothing waits at all. Frames
     // before then do nothing, so a host may sleep through them.

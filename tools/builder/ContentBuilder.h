@@ -28,7 +28,6 @@ inline constexpr const char* kCacheFolder = ".tally-cache";
 struct BuildOptions {
     std::filesystem::path sourceDir;
     std::filesystem::path outputDir;
-    std::filesystem::path requiredTable;
     // Where made sounds are kept; empty: OUTPUT/.tally-cache/sounds.
     std::filesystem::path soundCache;
     const module::ClassRegistry* classes = nullptr;

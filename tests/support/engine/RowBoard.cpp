@@ -52,13 +52,22 @@ stage::Point RowBoardTest::nextCell() {
 }
 
 Codes::Controller* RowBoardTest::startBoard(const std::string& className, const std::string& number,
-                                            const std::vector<std::string>& more) {
+                                            const std::vector<std::string>& more,
+                                            const std::vector<std::string>& without) {
     if (board_ && board_->parent()) board_->parent()->removeChild(board_.get());
     board_ = std::dynamic_pointer_cast<Codes::Controller>(
         registry_.create(className, module::ClassArgs{frames(1), number}));
     if (!board_) return nullptr;
     cell_ = 0;
-    for (const auto& path : registry_.requiredChildren(className, number)) ensure(path);
+    // Every child the variant looks up, those it could do without too.
+    const Vemora::LookedUp& asked = children_.of(className, number);
+    auto wanted = [&](const std::string& path) {
+        return std::none_of(without.begin(), without.end(),
+                            [&](const std::string& w) { return path == w || path.rfind(w + "/", 0) == 0; });
+    };
+    for (const auto* paths : {&asked.required, &asked.optional})
+        for (const auto& path : *paths)
+            if (wanted(path)) ensure(path);
     for (const auto& path : more) ensure(path);
     root->addChild(board_);
     stage.tick();

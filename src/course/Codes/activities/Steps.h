@@ -5,9 +5,9 @@
 // row variant sets them up in order, restarts them in order and asks their
 // checks in order, stopping at the first false.
 //
-// Every step knows the named children that its template looks up, so a row
-// needs no hand-written list of children: the builder asks the class
-// registry, and refuses a module that lacks one.
+// No row lists the children its steps need: the content builder watches
+// what the templates look up (Vemora/ChildProbe.h) and refuses a module
+// that lacks one.
 #pragma once
 
 #include <cstdint>
@@ -242,10 +242,6 @@ struct VariantRow {
     std::vector<StdButton> addButtons = {};
     std::vector<StdButton> removeButtons = {};
 };
-
-// The named children that a step's template looks up, as child paths
-// (`btn0/txt`) below the module root.
-std::vector<std::string> stepChildren(const Step& step);
 
 class Controller;
 

@@ -23,7 +23,7 @@ public:
     // Sets `mcLight` playing from frame 2, collects `name + 1` ...
     // `name + count`, attaches the click reaction, then restarts.
     void InitGame(const std::string& name, int count, stage::Node* pointContainer);
-    // Every point takes the mouse again, the next point is the second one,
+    // Every point takes the pointer again, the next point is the second one,
     // every segment leaves `host`, and no segment follows the pointer.
     void Restart();
 
