@@ -1,5 +1,7 @@
 #include "module/ClassRegistry.h"
 
+#include "stage/Runtime.h"
+
 namespace tally::module {
 
 ClassRegistry::ClassRegistry() {
@@ -35,8 +37,7 @@ std::vector<std::string> ClassRegistry::classNames() const {
 }
 
 ClassRegistry& ClassRegistry::global() {
-    static ClassRegistry registry;
-    return registry;
+    return stage::Runtime::current().get<ClassRegistry>();
 }
 
 }  // namespace tally::module

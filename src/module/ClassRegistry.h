@@ -31,7 +31,8 @@ public:
     stage::ClipPtr create(const std::string& className, const ClassArgs& args) const;
     std::vector<std::string> classNames() const;
 
-    // The registry the program uses; the app fills it at start.
+    // The registry of the runtime in use (stage/Runtime.h); the program
+    // fills it at start.
     static ClassRegistry& global();
 
 private:

@@ -2,13 +2,13 @@
 
 #include "module/Instantiate.h"
 #include "module/ModuleReader.h"
+#include "stage/Runtime.h"
 #include "stage/Services.h"
 
 namespace tally::module {
 
 ModuleEnvironment& ModuleEnvironment::current() {
-    static ModuleEnvironment env;
-    return env;
+    return stage::Runtime::current().get<ModuleEnvironment>();
 }
 
 std::filesystem::path ModuleEnvironment::resolve(const std::string& name) const {

@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "stage/Runtime.h"
+
 namespace tally::stage::debuglog {
 namespace {
 std::function<void(std::string_view)>& sink() {
-    static std::function<void(std::string_view)> s;
-    return s;
+    return Runtime::current().debugSink;
 }
 }  // namespace
 
