@@ -82,27 +82,11 @@ void Stage::advance(double ms) {
 }
 
 const char* phaseName(FramePhase phase) {
-    switch (phase) {
-        case FramePhase::Idle:
-            return "idle";
-        case FramePhase::Arrivals:
-            return "arrivals";
-        case FramePhase::Timelines:
-            return "timelines";
-        case FramePhase::FrameTick:
-            return "frameTick";
-        case FramePhase::FrameActions:
-            return "frameActions";
-        case FramePhase::Timers:
-            return "timers";
-        case FramePhase::Tweens:
-            return "tweens";
-        case FramePhase::Deferred:
-            return "deferred";
-        case FramePhase::Pointer:
-            return "pointer";
-    }
-    return "idle";
+    // In the order of FramePhase.
+    static constexpr const char* kNames[] = {"idle",   "arrivals", "timelines", "frameTick", "frameActions",
+                                             "timers", "tweens",   "deferred",  "pointer"};
+    const auto i = static_cast<std::size_t>(phase);
+    return i < std::size(kNames) ? kNames[i] : "idle";
 }
 
 void Stage::runFrame() {
