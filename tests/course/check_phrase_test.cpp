@@ -29,7 +29,8 @@ std::string spoken(const fs::path& script) {
 
 size_t occurrences(const std::string& text, const std::string& part) {
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
     return count;
 }
 
@@ -59,14 +60,16 @@ TEST_F(CheckPhraseTest, EveryModuleWithAVisibleCheckButtonSaysThePhraseAndNoOthe
     const fs::path content = fs::path(TALLY_BINARY_DIR) / "content" / "Volume6";
     const fs::path sources = fs::path(TALLY_SOURCE_DIR) / "content" / "Volume6";
     int withCheck = 0, without = 0;
-    for (const char* kind : {"qingjing", "tanmi1", "tanmi2", "game1", "game2", "game3", "game4", "game5", "baobao"})
+    for (const char* kind :
+         {"qingjing", "tanmi1", "tanmi2", "game1", "game2", "game3", "game4", "game5", "baobao"})
         for (const MappedModule& m : mappedModules(kind)) {
             const std::string lesson = "lession" + std::to_string(m.lesson);
             SCOPED_TRACE(lesson + " " + kind + " (variant " + m.variant + ")");
             auto root = roots.root(content / lesson / (std::string(kind) + ".tmod"));
             ASSERT_TRUE(root);
             const fs::path script = sources / lesson / "Sounds" / (introOf(kind) + ".say");
-            ASSERT_TRUE(fs::exists(script)) << script << " (a recorded introduction needs its text checked by ear)";
+            ASSERT_TRUE(fs::exists(script))
+                << script << " (a recorded introduction needs its text checked by ear)";
             const size_t said = occurrences(spoken(script), kCheckPhrase);
             if (visibleCheck(*root)) {
                 ++withCheck;

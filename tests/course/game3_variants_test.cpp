@@ -293,7 +293,8 @@ protected:
     void SetUp() override {
         Game3VariantTest::SetUp();
         make("Codes.game3", "28");
-        for (int k = 0; k < 4; ++k) box("area" + std::to_string(k), 100 + 150.0 * k, 100, 120, false, ctl.get());
+        for (int k = 0; k < 4; ++k)
+            box("area" + std::to_string(k), 100 + 150.0 * k, 100, 120, false, ctl.get());
         auto host = clip(1, "host");
         ctl->addChild(host);
         box("btn0", 40, 500, 40, false, ctl.get());

@@ -90,7 +90,8 @@ std::optional<std::vector<std::vector<int>>> chartColumns(const G::Print_Tint& c
 int barHeight(const std::vector<int>& column, int unpainted) {
     auto painted = [unpainted](int index) { return index != -1 && index != unpainted; };
     int height = 0;
-    while (height < static_cast<int>(column.size()) && painted(column[static_cast<std::size_t>(height)])) ++height;
+    while (height < static_cast<int>(column.size()) && painted(column[static_cast<std::size_t>(height)]))
+        ++height;
     for (std::size_t row = static_cast<std::size_t>(height); row < column.size(); ++row)
         if (painted(column[row])) return -1;
     return height;

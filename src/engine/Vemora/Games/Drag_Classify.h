@@ -23,7 +23,8 @@ public:
     Drag_Classify& operator=(const Drag_Classify&) = delete;
 
     // `ans[i]`: the group area of item i; kAnywhere (-1) for an item that may
-    // lie anywhere; kNoArea (-2) for an item that belongs in no area. `rotateTri`: degrees per click of `btnRotate`.
+    // lie anywhere; kNoArea (-2) for an item that belongs in no area. `rotateTri`: degrees per click of
+    // `btnRotate`.
     void InitGame(const std::string& btnName, const std::string& areaName, int areaCount,
                   const std::vector<int>& ans, stage::Node* container, bool isAutoPos = false,
                   double rotateTri = -1);

@@ -34,9 +34,8 @@ KindVariants game1Variants() {
                 // outside every area.
                 {.number = "4",
                  .exercise = "sort 20 items by kind into 6 areas, three items into none",
-                 .steps = {Classify{.areaCount = 6,
-                                    .answers = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 4, 4, 4, 5, -2, -2,
-                                                -2}}}},
+                 .steps = {Classify{.areaCount = 6, .answers = {0, 0, 0, 0, 0, 0, 1, 1,  1,  1,
+                                                                2, 2, 3, 4, 4, 4, 5, -2, -2, -2}}}},
                 {.number = "6",
                  .exercise = "6 pictures onto their places",
                  .steps = {Fill{.answers = {0, 1, 2, 3, 4, 5}}}},

@@ -3,7 +3,8 @@
 // .. `btnC3` (yellow, blue, green, white), and three number tiles `btnA0` ..
 // `btnA2` (4, 5, 6) for the slots `area0` .. `area2` under the columns.
 // Column k takes colour k only, in a bar of 6, 4 and 5 cells from the bottom
-// with no gap; a cell painted white counts as unpainted. Then the slots must hold each column's count: 6, 4, 5.
+// with no gap; a cell painted white counts as unpainted. Then the slots must hold each column's count: 6,
+// 4, 5.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
