@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "module/FormatNames.h"
+#include "module/ModuleLimits.h"
 #include "module/ModuleValidate.h"
 
 namespace tally::module {
@@ -382,10 +383,9 @@ ModuleReadResult readModule(std::span<const std::uint8_t> bytes, const std::stri
     const std::uint64_t headerSize = getLe(bytes.data() + 12, 4);
     const std::uint64_t blobSize = getLe(bytes.data() + 16, 8);
     const std::uint64_t rest = bytes.size() - kPreambleSize;
-    // The header of the largest real module is a few hundred kilobytes; a
-    // bigger one is corrupt, and parsing it would cost many times its size.
-    constexpr std::uint64_t kMaxHeaderSize = std::uint64_t{64} << 20;
-    if (headerSize > kMaxHeaderSize) return failed("header too large");
+    // Parsing costs many times the header's size: a header beyond the limit
+    // is refused before it is parsed.
+    if (auto problem = headerSizeProblem(headerSize); !problem.empty()) return failed(problem);
     if (headerSize > rest)
         return failed("truncated header (" + std::to_string(headerSize) + " bytes declared, " +
                       std::to_string(rest) + " present)");
