@@ -144,6 +144,9 @@ private:
     std::map<std::string, std::uint32_t> artIds_, imageIds_, textIds_, soundIds_, symbolIds_;
     std::set<std::pair<Kind, std::uint32_t>> placed_;
     std::set<std::uint32_t> played_;
+    // Declarations whose file was reported as broken: placing or playing
+    // them says nothing more.
+    std::set<std::string> broken_;
     std::uint64_t expanded_ = 0;  // placements written so far
     std::uint64_t frames_ = 0;    // frames of the symbols made so far
     // The empty declarations that boundary symbols' instances of further
@@ -191,10 +194,14 @@ void Compiler::arts() {
         std::string text;
         if (std::string problem = readCapped(a.file, kArtCap, text); !problem.empty()) {
             error(a.fileIndex, a.line, "art file " + displayPath(a.file) + " " + problem);
+            broken_.insert("art " + a.name);
             continue;
         }
         auto art = parseSvg(text, displayPath(a.file), diag_);
-        if (!art) continue;
+        if (!art) {
+            broken_.insert("art " + a.name);
+            continue;
+        }
         if (a.origin == ArtSource::Origin::Center) {
             if (art->width <= 0 || art->height <= 0) {
                 error(a.fileIndex, a.line,
@@ -223,6 +230,7 @@ void Compiler::images() {
         auto image = readPng(i.file, i.name, problem);
         if (!image) {
             error(i.fileIndex, i.line, "image " + displayPath(i.file) + ": " + problem);
+            broken_.insert("image " + i.name);
             continue;
         }
         const auto index = static_cast<std::uint32_t>(data_.images.size());
@@ -246,7 +254,10 @@ void Compiler::sounds() {
         } else {
             made = ctx_.sounds.fromFile(s.file, src_.fileOf(s.fileIndex), s.line, diag_);
         }
-        if (!made) continue;
+        if (!made) {
+            broken_.insert("sound " + s.name);
+            continue;
+        }
         const auto index = static_cast<std::uint32_t>(data_.sounds.size());
         if (declare(soundIds_, s.name, index, s.fileIndex, s.line, "sound"))
             data_.sounds.push_back({s.name, std::move(made->mp3), made->durationMs});
@@ -385,7 +396,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         } else if (auto stub = s.boundary ? stubFor(p.kind) : std::nullopt) {
             ref = *stub;
         } else {
-            if (!s.boundary)
+            if (!s.boundary && !broken_.count(kindWord(p.kind) + (" " + p.ref)))
                 error(s.fileIndex, p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
             continue;
         }
@@ -473,7 +484,8 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         auto it = soundIds_.find(play.sound);
         auto f = frameOf(play.frame, false, play.line);
         if (it == soundIds_.end()) {
-            if (!s.boundary) error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
+            if (!s.boundary && !broken_.count("sound " + play.sound))
+                error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
             continue;
         }
         played_.insert(it->second);

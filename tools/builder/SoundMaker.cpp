@@ -158,7 +158,9 @@ std::string entryMeta(const MadeSound& sound) {
 // What the first bytes of a file that should be an MP3 are instead.
 std::string notMp3(const std::vector<std::uint8_t>& b) {
     auto starts = [&](std::string_view magic) {
-        return b.size() >= magic.size() && std::equal(magic.begin(), magic.end(), b.begin());
+        return b.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), b.begin(),
+                          [](char m, std::uint8_t c) { return static_cast<std::uint8_t>(m) == c; });
     };
     if (starts("ID3") || (b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0)) return "";
     if (starts("\x89PNG")) return "it is a PNG picture";
