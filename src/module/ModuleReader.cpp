@@ -299,23 +299,42 @@ private:
 };
 
 // Nesting of the header never goes deeper than a few levels; a deeper
-// document is corrupt (and would cost stack in the JSON library).
+// document is corrupt (and would cost stack in the JSON library). The depth
+// is found by a scan of the bytes before parsing: the JSON library's parser
+// with a callback, which could stop it on the way, takes time that grows
+// with the square of a list's length.
 constexpr int kMaxDepth = 16;
-struct TooDeep {};
+
+bool nestedTooDeeply(std::span<const std::uint8_t> text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const std::uint8_t c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 ModuleData parseHeader(std::span<const std::uint8_t> headerBytes, std::span<const std::uint8_t> blobArea,
                        const std::string& sourceName) {
+    if (nestedTooDeeply(headerBytes)) fail("corrupt header (nested too deeply)");
     json header;
     try {
-        header =
-            json::parse(headerBytes.begin(), headerBytes.end(), [](int depth, json::parse_event_t, json&) {
-                if (depth > kMaxDepth) throw TooDeep{};
-                return true;
-            });
+        header = json::parse(headerBytes.begin(), headerBytes.end());
     } catch (const json::exception& e) {
         fail(std::string("corrupt header (") + e.what() + ")");
-    } catch (const TooDeep&) {
-        fail("corrupt header (nested too deeply)");
     }
 
     Obj o(header, "header");
