@@ -22,13 +22,17 @@ std::filesystem::path ModuleEnvironment::resolve(const std::string& name) const 
 }
 
 void Loader::load(const std::string& path, std::function<void(const stage::ClipPtr&)> onComplete) {
+    loadRead(path, readModuleFile(ModuleEnvironment::current().resolve(path), path), std::move(onComplete));
+}
+
+void Loader::loadRead(const std::string& path, ModuleReadResult result,
+                      std::function<void(const stage::ClipPtr&)> onComplete) {
     // A loader holds one module: a new load replaces whatever it had.
     unload();
     path_ = path;
     const std::uint64_t serial = loadSerial_;
 
     const ModuleEnvironment& env = ModuleEnvironment::current();
-    ModuleReadResult result = readModuleFile(env.resolve(path), path);
     if (!result.ok()) {
         stage::debuglog::write("module " + path + ": " + result.error);
         failed_ = true;
@@ -78,6 +82,18 @@ void Loader::complete(std::uint64_t serial, std::shared_ptr<const ModuleData> da
 void Loader::unload() {
     ++loadSerial_;  // a completion still on its way is dropped
     waitingForStage_ = nullptr;
+    // A module loaded inside this one (an activity in a menu's host, its
+    // loader there or its root moved there) goes with it: its sounds,
+    // timelines and timers stop too.
+    if (auto root = root_.lock()) {
+        std::vector<stage::Node*> stack{root.get()};
+        while (!stack.empty()) {
+            stage::Node* n = stack.back();
+            stack.pop_back();
+            if (const auto& own = n->ownScope(); own && own != scope_) own->close();
+            for (const stage::NodePtr& child : n->children()) stack.push_back(child.get());
+        }
+    }
     if (scope_) scope_->close();
     if (auto root = root_.lock(); root && root->parent() == this) removeChild(root.get());
     scope_.reset();

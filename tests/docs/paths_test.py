@@ -19,7 +19,7 @@ import sys
 
 EXTENSIONS = (".cpp", ".h", ".md", ".py", ".sh", ".tsv", ".tsrc", ".txt", ".svg", ".cmake",
               ".script", ".expected", ".say", ".sfx", ".png", ".json", ".desktop", ".xml")
-SKIP_PREFIXES = ("build", "/", "http", "~", "../", "...", "Volume6/", "$", "usr/", "any/", "OUTPUT_DIR")
+SKIP_PREFIXES = ("build", "/", "http", "~", "../", "...", "Volume6/", "$", "usr/", "any/", "OUTPUT_DIR", "sounds/")
 WORD = re.compile(r"[A-Za-z0-9_.<>*{}\-/]+")
 
 
