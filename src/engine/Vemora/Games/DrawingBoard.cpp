@@ -210,9 +210,10 @@ void DrawingBoard::StopStroke() {
 
 void DrawingBoard::EndStroke() {
     if (!drawing()) return;
-    // The stroke runs to the release point, though no move reached it.
+    // A stroke that has moved runs to the release point, though no move
+    // reached it (moves over a button lying on the board go to the button).
     ReadPointer();
-    if (OnDrawingArea({mouseX, mouseY})) GrowStroke();
+    if (segmentDrawn_ && OnDrawingArea({mouseX, mouseY})) GrowStroke();
     StopStroke();
 }
 
