@@ -25,12 +25,20 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/BuiltLessonTest.h"
 #include "stage/Leaves.h"
+
+namespace tally::stage {
+// Points as gtest shows them in a failure.
+void PrintTo(const Point& p, std::ostream* out) {
+    *out << "(" << p.x << ", " << p.y << ")";
+}
+}  // namespace tally::stage
 
 namespace tally::enginetest {
 namespace {
