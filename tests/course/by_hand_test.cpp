@@ -16,6 +16,8 @@
 //   their digits in sight.
 // - Strokes: a stroke drawn on a board covers exactly the pointer's path
 //   from the press to the release.
+// - One per place: an item let go on a place that holds one sends that one
+//   home, in every game where items snap onto places.
 // - Turns: the turn button turns a piece about its middle, so it stays where
 //   it was put.
 #include <gtest/gtest.h>
@@ -54,8 +56,8 @@ const std::vector<std::string> kStandardButtons = {"btnIntro", "btnReturn", "btn
                                                    "btnCheck", "btnPrev",   "btnNext"};
 
 struct Fit {
-    int pieces = 0;       // btn0.. onto area0.., piece i onto place i
-    int maxTurns = 0;     // presses of btnRotate to try
+    int pieces = 0;    // btn0.. onto area0.., piece i onto place i
+    int maxTurns = 0;  // presses of btnRotate to try
 };
 struct Reach {
     std::string items = "btn";
@@ -72,11 +74,15 @@ struct Copies {
     double clearAbove = 0;  // what the child counts or paints lies above this
 };
 struct Strokes {};
+// Two items let go on one place: the first goes home.
+struct OnePerPlace {
+    std::string first = "btn0", second = "btn1", place = "area0";
+};
 struct Turns {
     int pieces = 0;
     int presses = 4;
 };
-using Check = std::variant<Fit, Reach, Hands, Copies, Strokes, Turns>;
+using Check = std::variant<Fit, Reach, Hands, Copies, Strokes, Turns, OnePerPlace>;
 
 struct Row {
     int lesson = 0;
@@ -89,7 +95,12 @@ struct Row {
 const std::vector<int> kTwoTimesFour = {1, 10, 1, 10, 1, 10, 1, 11, 7};
 
 const std::vector<Row> kModules = {
+    {3, "game2", {OnePerPlace{}}},
+    {11, "game1", {OnePerPlace{.first = "btnA0", .second = "btnA1"}}},
+    {13, "game3", {OnePerPlace{.first = "num0", .second = "num1"}, OnePerPlace{.place = "areaA0"}}},
+    {14, "game3", {OnePerPlace{}}},
     {16, "game1", {Reach{.count = 7, .placeCount = 7}}},
+    {17, "game2", {OnePerPlace{}}},
     {19, "tanmi2", {Copies{.buttons = kTwoTimesFour, .boardLeft = 30, .boardRight = 780, .y = 380}}},
     {21, "game2", {Strokes{}}},
     {21, "game3", {Strokes{}}},
@@ -97,8 +108,8 @@ const std::vector<Row> kModules = {
     {21, "baobao", {Strokes{}}},
     {22, "game1", {Hands{.clocks = {"c0", "c1"}}, Reach{.count = 4, .placeCount = 2}}},
     {22, "game2", {Hands{.clocks = {"c0", "c1", "c2", "c3"}}}},
-    {22, "baobao", {Reach{.count = 5, .placeCount = 5}}},
-    {25, "tanmi1", {Fit{.pieces = 7}, Reach{.count = 7, .placeCount = 7}}},
+    {22, "baobao", {Reach{.count = 5, .placeCount = 5}, OnePerPlace{}}},
+    {25, "tanmi1", {Fit{.pieces = 7}, Reach{.count = 7, .placeCount = 7}, OnePerPlace{}}},
     {25, "game2", {Strokes{}}},
     {25, "game3", {Strokes{}}},
     {25, "game4", {Strokes{}}},
@@ -107,10 +118,12 @@ const std::vector<Row> kModules = {
     {26, "game2", {Turns{.pieces = 4}}},
     {26, "game3", {Turns{.pieces = 3}}},
     {26, "baobao", {Fit{.pieces = 9}, Reach{.count = 9, .placeCount = 9}}},
-    {27, "game1", {Fit{.pieces = 7, .maxTurns = 7}, Reach{.count = 7, .placeCount = 7}}},
+    {27, "game1", {Fit{.pieces = 7, .maxTurns = 7}, Reach{.count = 7, .placeCount = 7}, OnePerPlace{}}},
     // Cards laid under the columns of things: below the things, and below
     // the grid's bottom cells of the colouring page, which the copies overlie.
-    {28, "tanmi2", {Copies{.buttons = {2, 4, 1, 3}, .boardLeft = 90, .boardRight = 720, .y = 612, .clearAbove = 582}}},
+    {28,
+     "tanmi2",
+     {Copies{.buttons = {2, 4, 1, 3}, .boardLeft = 90, .boardRight = 720, .y = 612, .clearAbove = 582}}},
 };
 
 std::string folder(int lesson) {
@@ -243,7 +256,8 @@ protected:
         std::size_t from = 0;
         while (at && from <= path.size()) {
             const std::size_t slash = path.find('/', from);
-            const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+            const std::string name =
+                path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
             stage::NodePtr next = at->childByName(name);
             at = next.get();
             if (slash == std::string::npos) break;
@@ -286,6 +300,15 @@ protected:
     void checkCopies(const Copies& copies);
     void checkStrokes();
     void checkTurns(const Turns& turns);
+    void checkOnePerPlace(const OnePerPlace& one);
+
+    // Carries the item by its middle so that its registration point comes
+    // onto the place's.
+    void dropOn(stage::Node& item, const stage::Node& place) {
+        const Point from = visibleCentre(item);
+        const Point reg = item.toStage({0, 0}), target = place.toStage({0, 0});
+        drag(from, {from.x + target.x - reg.x, from.y + target.y - reg.y});
+    }
 };
 
 void ByHandTest::checkFit(const Fit& fit) {
@@ -295,11 +318,7 @@ void ByHandTest::checkFit(const Fit& fit) {
         stage::Node* piece = node("btn" + std::to_string(i));
         stage::Node* place = node("area" + std::to_string(i));
         ASSERT_TRUE(piece && place);
-        // The piece is carried by the point it was pressed at, so that its
-        // registration point comes onto the place's.
-        const Point from = visibleCentre(*piece);
-        const Point reg = piece->toStage({0, 0}), target = place->toStage({0, 0});
-        drag(from, {from.x + target.x - reg.x, from.y + target.y - reg.y});
+        dropOn(*piece, *place);
         double best = std::numeric_limits<double>::infinity();
         for (int turn = 0; turn <= fit.maxTurns; ++turn) {
             if (turn > 0) {
@@ -361,8 +380,8 @@ void ByHandTest::checkHands(const Hands& hands) {
                 for (double across : {-kGrabWidth / 2 + 0.5, 0.0, kGrabWidth / 2 - 0.5}) {
                     const Point at{pivot.x + across, pivot.y - along};
                     if (!isOrUnder(stage.hitTarget(at), hand)) {
-                        ADD_FAILURE() << hand.name() << " cannot be pressed " << along << " px out, " << across
-                                      << " px aside";
+                        ADD_FAILURE() << hand.name() << " cannot be pressed " << along << " px out, "
+                                      << across << " px aside";
                         return;
                     }
                 }
@@ -399,7 +418,8 @@ void ByHandTest::checkCopies(const Copies& copies) {
     std::vector<stage::Node*> laid;
     for (int button : copies.buttons) {
         stage::Node* palette = nullptr;
-        for (const std::string& path : {"btn" + std::to_string(button), "panelHost/btn" + std::to_string(button)})
+        for (const std::string& path :
+             {"btn" + std::to_string(button), "panelHost/btn" + std::to_string(button)})
             if ((palette = node(path))) break;
         ASSERT_TRUE(palette) << "btn" << button;
         if (!palette->stage() || !isOrUnder(stage.hitTarget(visibleCentre(*palette)), *palette))
@@ -443,7 +463,8 @@ void ByHandTest::checkStrokes() {
     for (double y = b.y + 20; y < b.y + b.height - 20 && !start; y += 10)
         for (double x = b.x + 20; x + 60 < b.x + b.width - 20 && !start; x += 10) {
             bool all = true;
-            for (double dx = 0; dx <= 60 && all; dx += 2) all = onBoard({x + dx, y}) && onBoard({x + dx, y + 20});
+            for (double dx = 0; dx <= 60 && all; dx += 2)
+                all = onBoard({x + dx, y}) && onBoard({x + dx, y + 20});
             if (all) start = Point{x, y};
         }
     ASSERT_TRUE(start) << "no free stretch on the board";
@@ -455,7 +476,8 @@ void ByHandTest::checkStrokes() {
     stage.tick();
     stage.pointerMove(s);
     stage.pointerDown();
-    const std::vector<Point> path = {{s.x + 15, s.y}, {s.x + 30, s.y + 10}, {s.x + 45, s.y + 20}, {s.x + 60, s.y + 20}};
+    const std::vector<Point> path = {
+        {s.x + 15, s.y}, {s.x + 30, s.y + 10}, {s.x + 45, s.y + 20}, {s.x + 60, s.y + 20}};
     for (std::size_t k = 0; k < path.size(); ++k) {
         stage.pointerMove(path[k]);
         if (k % 2 == 1 && k + 1 < path.size()) stage.tick();
@@ -486,6 +508,19 @@ void ByHandTest::checkTurns(const Turns& turns) {
             EXPECT_LE(distance(middle(piece->bounds()), put), 3) << "after " << k + 1 << " presses";
         }
     }
+}
+
+void ByHandTest::checkOnePerPlace(const OnePerPlace& one) {
+    stage::Node* first = node(one.first);
+    stage::Node* second = node(one.second);
+    stage::Node* place = node(one.place);
+    ASSERT_TRUE(first && second && place);
+    const Point home = first->toStage({0, 0}), at = place->toStage({0, 0});
+    dropOn(*first, *place);
+    ASSERT_LE(distance(first->toStage({0, 0}), at), 1) << one.first << " does not snap onto " << one.place;
+    dropOn(*second, *place);
+    EXPECT_LE(distance(second->toStage({0, 0}), at), 1) << one.second << " does not snap onto " << one.place;
+    EXPECT_LE(distance(first->toStage({0, 0}), home), 1) << one.first << " stays under " << one.second;
 }
 
 // Runs `run` on each module of the table that has a check of type T, the
@@ -539,6 +574,14 @@ TEST_F(ByHandTest, Strokes) {
     forEach<Strokes>([&](const Row& row, const Strokes&) {
         open(row);
         checkStrokes();
+        close();
+    });
+}
+
+TEST_F(ByHandTest, OnePerPlace) {
+    forEach<OnePerPlace>([&](const Row& row, const OnePerPlace& c) {
+        open(row);
+        checkOnePerPlace(c);
         close();
     });
 }

@@ -23,8 +23,9 @@ public:
     void InitGame(Controller& c) override {
         life_.renew();
         const int count = static_cast<int>(kAnswers.size());
-        items_ = G::draggableItems(&c, "btn", count, kWho, life_,
-                                   [this](const stage::NodePtr& item) { snapOntoPlace(places_, *item, items_); });
+        items_ = G::draggableItems(&c, "btn", count, kWho, life_, [this](const stage::NodePtr& item) {
+            snapOntoPlace(places_, *item, items_);
+        });
         places_ = G::numberedChildren(&c, "area", count, kWho);
     }
 

@@ -33,8 +33,9 @@ public:
         life_.renew();
         picturePlaces_ = G::numberedChildren(&c, "areaA", kPicturePlaces, kWho);
         slots_ = G::numberedChildren(&c, "area", kTiles, kWho);
-        pictures_ = G::draggableItems(&c, "btn", kPictures, kWho, life_,
-                                      [this](const stage::NodePtr& p) { snapOntoPlace(picturePlaces_, *p, pictures_); });
+        pictures_ = G::draggableItems(&c, "btn", kPictures, kWho, life_, [this](const stage::NodePtr& p) {
+            snapOntoPlace(picturePlaces_, *p, pictures_);
+        });
         tiles_ = G::draggableItems(&c, "num", kTiles, kWho, life_,
                                    [this](const stage::NodePtr& t) { snapOntoPlace(slots_, *t, tiles_); });
         for (int i = 0; i < kPictures; ++i)
