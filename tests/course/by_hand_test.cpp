@@ -14,6 +14,7 @@
 //   child's speed carries it round until the release.
 // - Copies: copies from the palette laid side by side fit on the board with
 //   their digits in sight.
+// - Numerals: no clock hand at rest lies over a numeral of the face.
 // - Strokes: a stroke drawn on a board covers exactly the pointer's path
 //   from the press to the release.
 // - One per place: an item let go on a place that holds one sends that one
@@ -74,6 +75,10 @@ struct Copies {
     double clearAbove = 0;  // what the child counts or paints lies above this
 };
 struct Strokes {};
+// Clock hands that must leave every numeral of the module in sight.
+struct Numerals {
+    std::vector<std::string> hands;
+};
 // Two items let go on one place: the first goes home.
 struct OnePerPlace {
     std::string first = "btn0", second = "btn1", place = "area0";
@@ -82,7 +87,7 @@ struct Turns {
     int pieces = 0;
     int presses = 4;
 };
-using Check = std::variant<Fit, Reach, Hands, Copies, Strokes, Turns, OnePerPlace>;
+using Check = std::variant<Fit, Reach, Hands, Copies, Strokes, Turns, OnePerPlace, Numerals>;
 
 struct Row {
     int lesson = 0;
@@ -102,12 +107,19 @@ const std::vector<Row> kModules = {
     {16, "game1", {Reach{.count = 7, .placeCount = 7}}},
     {17, "game2", {OnePerPlace{}}},
     {19, "tanmi2", {Copies{.buttons = kTwoTimesFour, .boardLeft = 30, .boardRight = 780, .y = 380}}},
+    {20, "game1", {Numerals{.hands = {"pin0", "pin1"}}}},
+    {20,
+     "game3",
+     {Numerals{.hands = {"mc0/hour", "mc0/minute", "mc1/hour", "mc1/minute", "mc2/hour", "mc2/minute"}}}},
     {21, "game2", {Strokes{}}},
     {21, "game3", {Strokes{}}},
     {21, "game4", {Strokes{}}},
     {21, "baobao", {Strokes{}}},
-    {22, "game1", {Hands{.clocks = {"c0", "c1"}}, Reach{.count = 4, .placeCount = 2}}},
-    {22, "game2", {Hands{.clocks = {"c0", "c1", "c2", "c3"}}}},
+    {22,
+     "game1",
+     {Hands{.clocks = {"c0", "c1"}}, Reach{.count = 4, .placeCount = 2},
+      Numerals{.hands = {"c0/btn0", "c0/btn1", "c1/btn0", "c1/btn1"}}}},
+    {22, "game2", {Hands{.clocks = {"c0", "c1", "c2", "c3"}}, Numerals{.hands = {"c0/btn0", "c0/btn1"}}}},
     {22, "baobao", {Reach{.count = 5, .placeCount = 5}, OnePerPlace{}}},
     {25, "tanmi1", {Fit{.pieces = 7}, Reach{.count = 7, .placeCount = 7}, OnePerPlace{}}},
     {25, "game2", {Strokes{}}},
@@ -301,6 +313,7 @@ protected:
     void checkStrokes();
     void checkTurns(const Turns& turns);
     void checkOnePerPlace(const OnePerPlace& one);
+    void checkNumerals(const Numerals& numerals);
 
     // Carries the item by its middle so that its registration point comes
     // onto the place's.
@@ -523,6 +536,39 @@ void ByHandTest::checkOnePerPlace(const OnePerPlace& one) {
     EXPECT_LE(distance(first->toStage({0, 0}), home), 1) << one.first << " stays under " << one.second;
 }
 
+// The measured boxes of the clock numerals "1" .. "12" below `node`.
+void collectNumerals(const stage::Node& node, std::vector<Rect>& out) {
+    for (const auto& child : node.children()) {
+        if (!child->visible()) continue;
+        if (const auto* text = dynamic_cast<const stage::TextField*>(child.get())) {
+            const std::string& t = text->text();
+            const bool numeral =
+                !t.empty() && t.size() <= 2 &&
+                std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+                std::stoi(t) >= 1 && std::stoi(t) <= 12;
+            if (numeral) out.push_back(text->stageMatrix().apply(text->textBounds()));
+        } else {
+            collectNumerals(*child, out);
+        }
+    }
+}
+
+void ByHandTest::checkNumerals(const Numerals& numerals) {
+    std::vector<Rect> boxes;
+    collectNumerals(*activity, boxes);
+    ASSERT_FALSE(boxes.empty());
+    for (const std::string& path : numerals.hands) {
+        stage::Node* hand = node(path);
+        ASSERT_TRUE(hand) << path;
+        for (Point p : along(mainOutline(*hand)))
+            for (const Rect& r : boxes)
+                if (r.contains(p)) {
+                    ADD_FAILURE() << path << " lies over a numeral at " << p.x << ", " << p.y;
+                    return;
+                }
+    }
+}
+
 // Runs `run` on each module of the table that has a check of type T, the
 // module freshly started for it.
 template <typename T, typename Run>
@@ -582,6 +628,14 @@ TEST_F(ByHandTest, OnePerPlace) {
     forEach<OnePerPlace>([&](const Row& row, const OnePerPlace& c) {
         open(row);
         checkOnePerPlace(c);
+        close();
+    });
+}
+
+TEST_F(ByHandTest, Numerals) {
+    forEach<Numerals>([&](const Row& row, const Numerals& c) {
+        open(row);
+        checkNumerals(c);
         close();
     });
 }
