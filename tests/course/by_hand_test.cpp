@@ -306,6 +306,23 @@ protected:
         stage.tick();
     }
 
+    // Runs `run` on each module of the table that has a check of type T,
+    // the module freshly started for it and closed after.
+    template <typename T, typename Run>
+    void eachRow(Run run) {
+        int rows = 0;
+        for (const Row& row : kModules)
+            for (const Check& check : row.checks)
+                if (const T* c = std::get_if<T>(&check)) {
+                    SCOPED_TRACE("lesson " + std::to_string(row.lesson) + " " + row.module);
+                    ++rows;
+                    open(row);
+                    run(*c);
+                    close();
+                }
+        EXPECT_GT(rows, 0);
+    }
+
     void checkFit(const Fit& fit);
     void checkReach(const Reach& reach);
     void checkHands(const Hands& hands);
@@ -569,83 +586,36 @@ void ByHandTest::checkNumerals(const Numerals& numerals) {
     }
 }
 
-// Runs `run` on each module of the table that has a check of type T, the
-// module freshly started for it.
-template <typename T, typename Run>
-void forEach(Run run) {
-    int rows = 0;
-    for (const Row& row : kModules)
-        for (const Check& check : row.checks)
-            if (const T* c = std::get_if<T>(&check)) {
-                SCOPED_TRACE("lesson " + std::to_string(row.lesson) + " " + row.module);
-                ++rows;
-                run(row, *c);
-            }
-    EXPECT_GT(rows, 0);
-}
-
 TEST_F(ByHandTest, Fit) {
-    forEach<Fit>([&](const Row& row, const Fit& c) {
-        open(row);
-        checkFit(c);
-        close();
-    });
+    eachRow<Fit>([&](const Fit& c) { checkFit(c); });
 }
 
 TEST_F(ByHandTest, Reach) {
-    forEach<Reach>([&](const Row& row, const Reach& c) {
-        open(row);
-        checkReach(c);
-        close();
-    });
+    eachRow<Reach>([&](const Reach& c) { checkReach(c); });
 }
 
 TEST_F(ByHandTest, Hands) {
-    forEach<Hands>([&](const Row& row, const Hands& c) {
-        open(row);
-        checkHands(c);
-        close();
-    });
-}
-
-TEST_F(ByHandTest, Copies) {
-    forEach<Copies>([&](const Row& row, const Copies& c) {
-        open(row);
-        checkCopies(c);
-        close();
-    });
-}
-
-TEST_F(ByHandTest, Strokes) {
-    forEach<Strokes>([&](const Row& row, const Strokes&) {
-        open(row);
-        checkStrokes();
-        close();
-    });
-}
-
-TEST_F(ByHandTest, OnePerPlace) {
-    forEach<OnePerPlace>([&](const Row& row, const OnePerPlace& c) {
-        open(row);
-        checkOnePerPlace(c);
-        close();
-    });
+    eachRow<Hands>([&](const Hands& c) { checkHands(c); });
 }
 
 TEST_F(ByHandTest, Numerals) {
-    forEach<Numerals>([&](const Row& row, const Numerals& c) {
-        open(row);
-        checkNumerals(c);
-        close();
-    });
+    eachRow<Numerals>([&](const Numerals& c) { checkNumerals(c); });
+}
+
+TEST_F(ByHandTest, Copies) {
+    eachRow<Copies>([&](const Copies& c) { checkCopies(c); });
+}
+
+TEST_F(ByHandTest, Strokes) {
+    eachRow<Strokes>([&](const Strokes&) { checkStrokes(); });
+}
+
+TEST_F(ByHandTest, OnePerPlace) {
+    eachRow<OnePerPlace>([&](const OnePerPlace& c) { checkOnePerPlace(c); });
 }
 
 TEST_F(ByHandTest, Turns) {
-    forEach<Turns>([&](const Row& row, const Turns& c) {
-        open(row);
-        checkTurns(c);
-        close();
-    });
+    eachRow<Turns>([&](const Turns& c) { checkTurns(c); });
 }
 
 }  // namespace
