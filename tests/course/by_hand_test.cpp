@@ -127,8 +127,8 @@ const std::vector<Row> kModules = {
     {25, "game4", {Strokes{}}},
     {25, "baobao", {Strokes{}}},
     {26, "game1", {Fit{.pieces = 5}, Reach{.count = 5, .placeCount = 5}}},
-    {26, "game2", {Turns{.pieces = 4}}},
-    {26, "game3", {Turns{.pieces = 3}}},
+    {26, "game2", {Turns{.pieces = 4}, Reach{.count = 4}}},
+    {26, "game3", {Turns{.pieces = 3}, Reach{.count = 3}}},
     {26, "baobao", {Fit{.pieces = 9}, Reach{.count = 9, .placeCount = 9}}},
     {27, "game1", {Fit{.pieces = 7, .maxTurns = 7}, Reach{.count = 7, .placeCount = 7}, OnePerPlace{}}},
     // Cards laid under the columns of things: below the things, and below
