@@ -147,7 +147,7 @@ TEST_F(Tanmi2Own, Variant11TabsSwitchBetweenTheScrollingPaletteAndTheColouringGr
     clickOn(*btnMenu);
     dragBy(*panel->childByName("btn0"), -300, 100);
     EXPECT_EQ(child("host")->childCount(), 1);
-    EXPECT_DOUBLE_EQ(child("host")->childAt(0)->scaleX(), 4);
+    EXPECT_DOUBLE_EQ(child("host")->childAt(0)->scaleX(), 1.4) << "a card copy about as wide as a column";
     dispatchClick(*tab0);
     EXPECT_TRUE(page0->visible());
     EXPECT_FALSE(page1->visible());

@@ -57,7 +57,7 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     container->listen(
         stage::events::kPointerDown, [this](stage::Event&) { StartStroke(); }, life_);
     container->listen(
-        stage::events::kPointerUp, [this](stage::Event&) { StopStroke(); }, life_);
+        stage::events::kPointerUp, [this](stage::Event&) { EndStroke(); }, life_);
 
     selectedThick = 0;
     btnThickArray =
@@ -144,7 +144,7 @@ bool DrawingBoard::OnDrawingArea(stage::Point p) const {
     return (mcBoard_ && mcBoard_->containsPoint(p, true)) || strokes_->containsPoint(p, true);
 }
 
-void DrawingBoard::PenTick() {
+void DrawingBoard::ReadPointer() {
     auto box = container_.lock();
     if (!box) return;
     if (stage::Stage* st = box->stage()) {
@@ -152,6 +152,12 @@ void DrawingBoard::PenTick() {
         mouseX = p.x;
         mouseY = p.y;
     }
+}
+
+void DrawingBoard::PenTick() {
+    auto box = container_.lock();
+    if (!box) return;
+    ReadPointer();
     const stage::Point p{mouseX, mouseY};
     if (mcPen_) {
         mcPen_->setPosition(mouseX, mouseY);
@@ -165,6 +171,9 @@ void DrawingBoard::PenTick() {
 }
 
 void DrawingBoard::StartStroke() {
+    // A stroke starts where the button went down, not where the pen stood
+    // at the last tick.
+    ReadPointer();
     if (!mcBoard_ || !mcBoard_->containsPoint({mouseX, mouseY}, true)) return;
     strokes_->strokes().moveTo(mouseX, mouseY);
     segmentDrawn_ = false;
@@ -173,8 +182,9 @@ void DrawingBoard::StartStroke() {
 }
 
 void DrawingBoard::GrowStroke() {
-    // The position read at the last tick: until the next tick every move
-    // would draw the same segment again, which adds nothing to the picture.
+    // Every move draws to where the pointer is now; a move that did not
+    // leave the last point adds nothing to the picture.
+    ReadPointer();
     const stage::Point p{mouseX, mouseY};
     const bool sameStyle = styled_ && crtSize == lastSize_ && crtColor == lastColor_;
     if (segmentDrawn_ && sameStyle && p == lastPoint_) return;
@@ -196,6 +206,15 @@ void DrawingBoard::GrowStroke() {
 
 void DrawingBoard::StopStroke() {
     growth_.stop();
+}
+
+void DrawingBoard::EndStroke() {
+    if (!drawing()) return;
+    // A stroke that has moved runs to the release point, though no move
+    // reached it (moves over a button lying on the board go to the button).
+    ReadPointer();
+    if (segmentDrawn_ && OnDrawingArea({mouseX, mouseY})) GrowStroke();
+    StopStroke();
 }
 
 }  // namespace tally::Vemora::Games

@@ -53,10 +53,14 @@ public:
     std::vector<stage::ClipPtr> btnColorArray;
 
 private:
+    // mouseX, mouseY from the stage's pointer.
+    void ReadPointer();
     void PenTick();
     void StartStroke();
     void GrowStroke();
     void StopStroke();
+    // The release: the last segment to the release point, then the stop.
+    void EndStroke();
     void ShowSize();
     void ChooseColor(int index);
     bool OnDrawingArea(stage::Point p) const;

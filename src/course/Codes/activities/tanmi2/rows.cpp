@@ -94,9 +94,11 @@ KindVariants tanmi2Variants() {
                        .scales = {4, 2},
                        .rotateStep = 90,
                        .texts = countingTexts(5, 50, 5) + countingTexts(60, 100, 10)}),
+                // Cards small enough that 2 + 2 + 2 + 2 = 8, nine of them, fit side
+                // by side on the board.
                 bench("19", "cards 1 to 10, \"+\" and \"=\", five copies each; two pictures",
                       {.limits = times(12, 5) + times(2, 20),
-                       .scales = {4, 2},
+                       .scales = {1.6, 2},
                        .rotateStep = 10,
                        .texts = countingTexts(1, 10) + std::vector<std::string>{"+", "="}}),
                 bench("22",
