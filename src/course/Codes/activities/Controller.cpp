@@ -28,7 +28,9 @@ stage::NodePtr Controller::childPtr(const std::string& name) {
 }
 
 void Controller::InitGame() {
-    if (auto* intro = dynamic_cast<stage::Clip*>(childByName("btnIntro").get())) intro->showFrame(1);
+    if (auto* intro =
+            dynamic_cast<stage::Clip*>(Vemora::Games::finder::lookUpOptional(this, "btnIntro").get()))
+        intro->showFrame(1);
     variant_->InitGame(*this);
 }
 
