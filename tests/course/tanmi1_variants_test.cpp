@@ -236,6 +236,7 @@ TEST_F(Tanmi1Variants, ButtonsDressTheCakeInsideAndOut) {
     EXPECT_EQ(clipAt("cake/cake").frame(), 2);
     click("btnRestart");
     EXPECT_EQ(clipAt("cake").frame(), 1);
+    EXPECT_EQ(clipAt("cake/cake").frame(), 1) << "the cream and candles go too";
 }
 
 TEST_F(Tanmi1Variants, LabelledJumpAndToggledPicture) {

@@ -278,6 +278,7 @@ TEST_F(LinkPointsTest, EightyPointsCompleteTheDrawingAndRestartStartsOver) {
     game.Restart();
     EXPECT_TRUE(linesOf(*host).empty());
     EXPECT_EQ(game.crtPoint, 1);
+    EXPECT_TRUE(light->playing()) << "the light shows again where to begin";
     EXPECT_TRUE(points[79]->takesPointer());
     clickPoint(1);
     clickPoint(2);
