@@ -104,7 +104,7 @@ private:
 std::unique_ptr<Variant> makeTanmi2_20() {
     std::vector<std::string> texts;
     for (int h = 1; h <= 12; ++h) texts.push_back(std::to_string(h) + ":30");
-    for (const char* h : {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二"})
+    for (const char* h : {"一", "两", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二"})
         texts.push_back(std::string(h) + "点半");
     return std::make_unique<CardsTakenOut>(24, std::move(texts), 10);
 }
