@@ -119,6 +119,24 @@ INSTANTIATE_TEST_SUITE_P(Tanmi2, CardsTakenOut,
                                            TakenOut{"21", 14, 15, nullptr, nullptr}),
                          [](const auto& param) { return std::string("Variant") + param.param.variant; });
 
+TEST_F(Tanmi2Own, APieceKeepsTheMenuSizeTheContentGivesIt) {
+    make("21");
+    for (int i = 0; i < 14; ++i)
+        add("btn" + std::to_string(i), 610 + 45.0 * (i % 4), 10 + 45.0 * (i / 4), false)->setScaleX(1.8);
+    for (int i = 0; i < 14; ++i) child("btn" + std::to_string(i))->setScaleY(1.8);
+    start();
+    stage::NodePtr piece = child("btn0");
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 1.8) << "large enough to see and grab in the menu";
+    clickOn(*btnMenu);
+    clickOn(*piece);  // pressed and let go where it lay
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 1.8);
+    dragBy(*piece, -400, 200);
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 3);
+    clickOn(*btnRestart);
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 1.8);
+    EXPECT_DOUBLE_EQ(piece->scaleY(), 1.8);
+}
+
 TEST_F(Tanmi2Own, AMissingCardIsLoggedOnceAndTheOthersStillWork) {
     make("20");
     for (int i = 0; i < 23; ++i)
