@@ -1,9 +1,9 @@
 // The restart check over every built module: the module is started by
 // `tally --headless` and shot untouched; then it is played as its scenario
 // plays it (tests/scenarios/lesson<N>_<module>.script: a wrong try and a right
-// try where the module judges, with their cheer and fail clips), the row's
-// own lines start whatever else animates, and the restart is pressed at once,
-// with the animations still running. Once every clip has had time to end,
+// try where the module judges, with their cheer and fail clips) and its first
+// try is played once more, the row's own lines start whatever else animates,
+// and the restart is pressed at once, with the animations still running. Once every clip has had time to end,
 // the second shot must equal the first, pixel for pixel, but for the boxes of
 // the row's named parts that move by themselves.
 #include <cairo.h>
@@ -299,8 +299,9 @@ std::string readAll(const fs::path& file) {
     return s.str();
 }
 
-// The scenario's lines that play the module: without its screenshots, and
-// without the buttons that leave it.
+// The scenario's lines that play the module, without its screenshots and
+// without the buttons that leave it; then its lines before its first restart
+// again.
 std::vector<std::string> scenarioTries(const RestartRow& row, std::string& args) {
     const fs::path script = fs::path(TALLY_SOURCE_DIR) / "tests/scenarios" /
                             ("lesson" + std::to_string(row.lesson) + "_" + row.module + ".script");
@@ -317,6 +318,15 @@ std::vector<std::string> scenarioTries(const RestartRow& row, std::string& args)
             std::regex_search(line, leaving))
             continue;
         out.push_back(line);
+    }
+    // Then its first try once more (the wrong one, where it begins with
+    // one), so that the restart follows a right try and a wrong one.
+    const auto firstRestart = std::find_if(out.begin(), out.end(), [](const std::string& line) {
+        return line.find("@btnRestart") != std::string::npos;
+    });
+    if (firstRestart != out.end() && firstRestart != out.end() - 1) {
+        const std::vector<std::string> again(out.begin(), firstRestart);
+        out.insert(out.end(), again.begin(), again.end());
     }
     return out;
 }
