@@ -207,8 +207,11 @@ TEST_F(DrawingBoardTest, AStrokeCountsAsDrawingAreaOffTheBoard) {
     EXPECT_FALSE(pen->visible());
 }
 
-TEST_F(DrawingBoardTest, RestartChoosesBlackAgainAndKeepsTheSize) {
+TEST_F(DrawingBoardTest, RestartGivesBackTheToolsOfTheUntouchedBoard) {
     game.InitDrawWithTools(root.get());
+    const int penAtStart = pen->frame();
+    const auto coloursAtStart = framesOf(colours);
+    const auto sizesAtStart = framesOf(sizes);
     clickOn(*sizes[2]);
     clickOn(*colours[3]);
     EXPECT_EQ(pen->frame(), 5);
@@ -218,10 +221,11 @@ TEST_F(DrawingBoardTest, RestartChoosesBlackAgainAndKeepsTheSize) {
 
     game.Restart();
     EXPECT_TRUE(commands().empty());
-    EXPECT_EQ(pen->frame(), 1);
-    EXPECT_EQ(colours[3]->frame(), 2) << "the palette keeps its frames";
+    EXPECT_EQ(pen->frame(), penAtStart);
+    EXPECT_EQ(framesOf(colours), coloursAtStart) << "no colour button shows green as chosen";
+    EXPECT_EQ(framesOf(sizes), sizesAtStart);
     stroke({{150, 200}, {160, 200}});
-    EXPECT_EQ(lastStyle(), std::make_pair(10.0, 0x000000u));
+    EXPECT_EQ(lastStyle(), std::make_pair(5.0, 0x000000u)) << "black, in the first size";
 }
 
 TEST_F(DrawingBoardTest, ClearBoardAndUnableDrawKeepTheBoardLive) {

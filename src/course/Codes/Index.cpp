@@ -108,7 +108,8 @@ void Index::PlayAnime() {
         [weakSelf] {
             auto me = std::static_pointer_cast<Index>(weakSelf.lock());
             if (!me) return;
-            if (auto cover = me->childByName("mcIntro")) cover->setVisible(false);
+            if (auto cover = Vemora::Games::finder::lookUpOptional(me.get(), "mcIntro"))
+                cover->setVisible(false);
             if (stage::Clip* a = me->clipNamed("mcAnime")) a->playFrom(2);
         },
         scope());

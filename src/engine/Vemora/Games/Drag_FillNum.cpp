@@ -38,6 +38,8 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
     // reads it back: a slot without one can never be right.
     for (const auto& area : areas_)
         if (area) namedChild<stage::TextField>(area.get(), "txt", kWho);
+    areaTexts_.clear();
+    for (const auto& area : areas_) areaTexts_.push_back(area ? textOf(*area) : std::string());
     Restart();
 }
 
@@ -57,6 +59,9 @@ void Drag_FillNum::drop(stage::Node& tile) {
 
 void Drag_FillNum::Restart() {
     Common::getInstance().ResetBtnPos(btns_);
+    // What a check wrote into the slots goes too.
+    for (std::size_t i = 0; i < areas_.size(); ++i)
+        if (areas_[i]) setTextOf(*areas_[i], areaTexts_[i]);
     if (!isTransform_) return;
     for (const auto& tile : btns_)
         if (tile) tile->setMatrix(homeTransform(*tile));

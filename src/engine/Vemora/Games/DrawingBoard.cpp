@@ -80,7 +80,10 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     onClickEach(btnColorArray, life_, [this](stage::Clip& btn) {
         if (auto i = indexBehind(btn.name(), "btnC")) ChooseColor(*i);
     });
+    untouchedFrames_.clear();
     Restart();
+    untouchedFrames_.push_back(mcPen_ ? mcPen_->frame() : 1);
+    for (const auto& btn : btnColorArray) untouchedFrames_.push_back(btn ? btn->frame() : 1);
 }
 
 void DrawingBoard::ShowSize() {
@@ -104,6 +107,8 @@ void DrawingBoard::ChooseColor(int index) {
 void DrawingBoard::Restart() {
     if (!strokes_) return;
     ClearBoard();
+    selectedThick = 0;
+    ShowSize();
     if (mcPen_) mcPen_->showFrame(1);
     if (defaultColor >= 0 && defaultColor < static_cast<int>(colorArray.size())) {
         ChooseColor(defaultColor);
@@ -111,6 +116,11 @@ void DrawingBoard::Restart() {
         selectedColor = 0;
         crtColor = kNoColour;
     }
+    // The tools look as they did before anything was chosen.
+    if (untouchedFrames_.size() != btnColorArray.size() + 1) return;
+    if (mcPen_) mcPen_->showFrame(untouchedFrames_[0]);
+    for (std::size_t k = 0; k < btnColorArray.size(); ++k)
+        if (btnColorArray[k]) btnColorArray[k]->showFrame(untouchedFrames_[k + 1]);
 }
 
 void DrawingBoard::ClearBoard() {
