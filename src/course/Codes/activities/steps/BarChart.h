@@ -3,9 +3,6 @@
 // at the bottom. Column k must be a bar of counts[k] cells painted from the
 // bottom with no gap; a cell painted in palette colour `unpainted` (the
 // chart's own background) counts as unpainted. Which colours do not matter.
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/OwnRules.h"

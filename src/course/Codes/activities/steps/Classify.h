@@ -1,8 +1,5 @@
 // Items sorted into areas (`Drag_Classify`): item i belongs in area
 // answers[i]; -1: anywhere; -2: in none of the areas.
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

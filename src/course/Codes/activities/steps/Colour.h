@@ -1,8 +1,5 @@
 // Areas painted by a flat tint from the palette `btnC0..`;
 // area i must show answers[i] (an index into colours).
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

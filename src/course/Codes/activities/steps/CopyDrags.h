@@ -1,8 +1,5 @@
 // Copies dragged out of a palette (the copy-drag templates). limits[i]
 // is how many copies button i gives. No check.
-//
-// Its template's set-up and restart; it judges nothing, so the test side
-// keeps the defaults of StepKit.h (nothing to solve, no wrong answers).
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

@@ -1,8 +1,5 @@
 // Items counted into areas (`Drag_Free_NoCopy_CountArea`): area i must hold
 // exactly counts[i] of the itemCount items.
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

@@ -1,8 +1,5 @@
 // Free placement without copies (`Drag_Free_NoCopy`; `Drag_Free_NoCopy_PinBan`
 // when boardAreas > 0). No check.
-//
-// Its template's set-up and restart; it judges nothing, so the test side
-// keeps the defaults of StepKit.h (nothing to solve, no wrong answers).
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

@@ -1,8 +1,5 @@
 // Join the dots `btn1..btn<count>` in order (`Link_Points_Click`); segments
 // go into `host`, the hint `mcLight` runs until the first dot. No check.
-//
-// Its template's set-up and restart; it judges nothing, so the test side
-// keeps the defaults of StepKit.h (nothing to solve, no wrong answers).
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

@@ -1,7 +1,4 @@
 // Areas coloured by frames from the palette `color0..` (`Print_Jump`).
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

@@ -1,7 +1,4 @@
 // Items linked in pairs by lines (`Link_Single`): item i's partner is partners[i].
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

@@ -1,8 +1,5 @@
 // Number tiles onto slots (`Drag_FillNum`): tile i shows numbers[i], slot i
 // must hold answers[i]. Tiles and slots have a text child `txt`.
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

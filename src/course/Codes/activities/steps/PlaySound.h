@@ -1,8 +1,5 @@
 // Buttons that play a sound each (`Click_PlaySd`): button i plays
 // `<soundStem><i + 1>` of the activity. No check.
-//
-// Its template's set-up and restart; it judges nothing, so the test side
-// keeps the defaults of StepKit.h (nothing to solve, no wrong answers).
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

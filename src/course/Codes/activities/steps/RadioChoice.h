@@ -1,7 +1,4 @@
 // One choice per group (`Click_RadioBtn`); clip i must show answers[i].
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

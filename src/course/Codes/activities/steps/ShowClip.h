@@ -1,7 +1,4 @@
 // Buttons that show a clip each (`Click_ShowMc`): button i shows `mc<i>`. No check.
-//
-// Its template's set-up and restart; it judges nothing, so the test side
-// keeps the defaults of StepKit.h (nothing to solve, no wrong answers).
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"

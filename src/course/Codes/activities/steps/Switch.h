@@ -1,8 +1,5 @@
 // Switch clips `btn0..` flipping between a plain and a marked frame
 // (`Click_Switch`); clip i must show answers[i].
-//
-// Its template's set-up, restart and check, and the test side: how a
-// child solves it and which answers are wrong.
 #pragma once
 
 #include "Codes/activities/steps/StepKit.h"
