@@ -565,6 +565,7 @@
     window.tally = {
       ready,
       screenshots,
+      exitCode: 0,
       // Runs a script as `tally --headless --seed N --script - MODULE` does
       // and resolves with its output. Images are decoded by the browser in
       // the background: a run whose screenshots met one still decoding runs
@@ -581,6 +582,7 @@
           if (!gfx.missedImages || !pending.length) break;
           await Promise.all(pending);
         }
+        window.tally.exitCode = program._tally_last_exit_code();
         return out;
       },
     };

@@ -107,6 +107,10 @@ EMSCRIPTEN_KEEPALIVE const char* tally_run_script(const char* script, const char
     return out.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE int tally_last_exit_code() {
+    return web::lastExitCode();
+}
+
 }  // extern "C"
 
 int main() {

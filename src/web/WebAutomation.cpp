@@ -39,6 +39,11 @@ std::string takeScreenshot(const stage::Stage& stage, const std::string& name) {
 
 }  // namespace
 
+int& lastExitCode() {
+    static int code = 0;
+    return code;
+}
+
 bool setSoundLengths(const std::string& text) {
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) return false;
@@ -69,7 +74,7 @@ std::string runAutomation(const std::string& script, const std::string& module,
             out.append(line);
             out += '\n';
         });
-        run.runScript(in);
+        lastExitCode() = run.runScript(in);
     }
     return out;
 }

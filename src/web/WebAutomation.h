@@ -20,4 +20,7 @@ bool setSoundLengths(const std::string& json);
 std::string runAutomation(const std::string& script, const std::string& module,
                           std::optional<std::uint64_t> seed);
 
+// The exit code of the last run: 0, or 2 after a script error.
+int& lastExitCode();
+
 }  // namespace tally::web
