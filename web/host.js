@@ -54,9 +54,9 @@
         return r.arrayBuffer();
       })
       .then((buffer) => {
-        const file = '/content/' + path;
-        program.FS.mkdirTree(folderOf(file));
-        program.FS.writeFile(file, new Uint8Array(buffer));
+        const bytes = new Uint8Array(buffer);
+        if (automation) contentBytes.set(path, bytes);
+        install(program, path, bytes);
         return true;
       })
       .catch((e) => {
@@ -66,6 +66,15 @@
       });
     fetches.set(path, done);
     return done;
+  }
+
+  // Automation runs each start a program of their own: they keep the bytes.
+  const contentBytes = new Map();
+
+  function install(into, path, bytes) {
+    const file = '/content/' + path;
+    into.FS.mkdirTree(folderOf(file));
+    into.FS.writeFile(file, bytes);
   }
 
   // Fetches many files, a few at a time.
@@ -521,10 +530,10 @@
     requestAnimationFrame(loop);
   }
 
-  async function loadProgram() {
+  async function loadProgram(settings = {}) {
     const fonts = [document.fonts.load('24px "Noto Sans CJK SC"'), document.fonts.load('bold 24px "Noto Sans CJK SC"')];
     const index = fetch('content/index.json').then((r) => r.json());
-    program = await createTally({ web, locateFile: (file) => file });
+    program = await createTally(Object.assign({ web, locateFile: (file) => file }, settings));
     contentIndex = await index;
     await Promise.all(fonts).catch(() => log('the course font did not load'));
     program._tally_init();
@@ -552,12 +561,35 @@
 
   // Automation: every module fetched first, so that runs read them at once
   // as the native headless host does.
+  // Each run has a program of its own, as each `tally --headless` is a
+  // process of its own: nothing a run leaves behind reaches the next. The
+  // program is compiled once and the content fetched once.
+  let compiled = null;
+  let lengths = '{}';
+  function freshSettings() {
+    return {
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+        return {};
+      },
+    };
+  }
+
   async function startAutomation() {
-    await loadProgram();
-    const lengths = await fetch('content/sound-lengths.json').then((r) => r.text());
-    program.ccall('tally_set_sound_lengths', 'number', ['string'], [lengths]);
+    compiled = await WebAssembly.compileStreaming(fetch('tally.wasm'));
+    await loadProgram(freshSettings());
+    lengths = await fetch('content/sound-lengths.json').then((r) => r.text());
     await fetchAll(modules());
     document.getElementById('loading').style.display = 'none';
+  }
+
+  async function freshProgram() {
+    const fresh = await createTally(Object.assign({ web }, freshSettings()));
+    for (const [path, bytes] of contentBytes) install(fresh, path, bytes);
+    fresh._tally_init();
+    fresh.ccall('tally_set_sound_lengths', 'number', ['string'], [lengths]);
+    program = fresh;
+    return fresh;
   }
 
   if (automation) {
@@ -577,6 +609,7 @@
         let out = '';
         for (let pass = 0; pass < 4; ++pass) {
           gfx.missedImages = false;
+          await freshProgram();
           out = program.ccall('tally_run_script', 'string', ['string', 'string', 'string'], [script, module, seed]);
           const pending = gfx.pendingImages();
           if (!gfx.missedImages || !pending.length) break;
