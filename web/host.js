@@ -533,9 +533,14 @@
     window.addEventListener('resize', fitCanvas);
   }
 
+  let firstFrame = true;
   function loop(now) {
     fitCanvas();
     program._tally_frame(now, canvas.width, canvas.height);
+    if (firstFrame) {
+      firstFrame = false;
+      performance.mark('tally-first-frame');
+    }
     requestAnimationFrame(loop);
   }
 
@@ -555,9 +560,10 @@
     // Every module the program opens: what can come next is fetched.
     const FS = program.FS;
     const open = FS.open;
-    FS.open = function (path, ...rest) {
-      const stream = open.call(this, path, ...rest);
-      if (typeof path === 'string' && path.startsWith('/content/') && path.endsWith('.tmod'))
+    FS.open = function (path, flags, ...rest) {
+      const stream = open.call(this, path, flags, ...rest);
+      const reading = typeof flags === 'string' ? flags === 'r' : (flags & 3) === 0;
+      if (reading && typeof path === 'string' && path.startsWith('/content/') && path.endsWith('.tmod'))
         prefetchAround(path.slice('/content/'.length));
       return stream;
     };
