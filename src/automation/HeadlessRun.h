@@ -28,6 +28,18 @@ namespace tally::automation {
 // The module that a run starts when none is named: the course's shell.
 inline constexpr const char* kStartModule = "start.tmod";
 
+// The folder part of a module name with its trailing '/' ("" for none):
+// where the names that a started module forms start from.
+std::string moduleFolder(const std::string& name);
+
+// The size and frame rate a stage takes from the module it starts (named
+// from the content root); a module that cannot be read keeps the defaults
+// (its load then logs why).
+struct StageSize {
+    double width = 1024, height = 768, fps = 24;
+};
+StageSize stageSizeOf(const std::string& moduleName);
+
 struct RunSetup {
     std::string module;  // relative to the content root ("" = the start module)
     std::filesystem::path contentRoot;

@@ -13,11 +13,6 @@ namespace {
 // How many frames late the loop may run before missed frames are dropped.
 constexpr double kMaxLagFrames = 4;
 
-std::string folderOf(const std::string& name) {
-    auto slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
 }  // namespace
 
 WebHost::WebHost(const WebStart& start, double width, double height, double fps)
@@ -50,7 +45,7 @@ void WebHost::startCourse() {
     // later starts from its own folder.
     env.baseDir.clear();
     loader_->load(name);
-    env.baseDir = folderOf(name);
+    env.baseDir = automation::moduleFolder(name);
 }
 
 void WebHost::frame(double nowMs, double pixelWidth, double pixelHeight) {
