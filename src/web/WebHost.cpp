@@ -63,7 +63,8 @@ void WebHost::frame(double nowMs, double pixelWidth, double pixelHeight) {
         if (nowMs - nextDueMs_ > kMaxLagFrames * period)
             nextDueMs_ = nowMs - std::fmod(nowMs - nextDueMs_, period);
         while (nowMs >= nextDueMs_ && !closed_) {
-            stage_.tick();
+            // A frame with nothing to do only moves the clock.
+            if (stage_.skipIdle(1) == 0) stage_.tick();
             nextDueMs_ += period;
         }
     }
