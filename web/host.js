@@ -368,12 +368,25 @@
 
   // ---------- text metrics ----------
   const measureCtx = makeCanvas(8, 8).getContext('2d');
+  // The font's ascent and descent, measured at 1000 px and scaled: the
+  // browser rounds them to whole pixels at the size itself.
+  const faces = new Map();
+  function faceOf(font) {
+    if (!faces.has(font)) {
+      const size = parseFloat((/([\d.]+)px/.exec(font) || [0, 24])[1]);
+      measureCtx.font = font.replace(/[\d.]+px/, '1000px');
+      const m = measureCtx.measureText(' ');
+      faces.set(font, [(m.fontBoundingBoxAscent * size) / 1000, (m.fontBoundingBoxDescent * size) / 1000]);
+    }
+    return faces.get(font);
+  }
+
   function measureText(text, font) {
+    const face = faceOf(font);
     measureCtx.font = font;
     const m = measureCtx.measureText(text);
-    const face = text ? m : measureCtx.measureText(' ');
     return [m.width, m.actualBoundingBoxLeft, m.actualBoundingBoxRight, m.actualBoundingBoxAscent,
-      m.actualBoundingBoxDescent, face.fontBoundingBoxAscent, face.fontBoundingBoxDescent];
+      m.actualBoundingBoxDescent, face[0], face[1]];
   }
 
   // ---------- sound: Web Audio ----------
