@@ -106,7 +106,23 @@
     } else {
       next = next.concat(all.filter((p) => p.includes('/Shared/')));
     }
-    fetchAll(next, 4);
+    holding++;
+    fetchAll(next, 4).then(() => {
+      if (--holding === 0) releaseHeld();
+    });
+  }
+
+  // While the modules that a press may open are still on their way, input
+  // waits for them (in order), so that a press never opens a module that
+  // is not there yet; a fetch that fails lets it through as well.
+  let holding = 0;
+  const held = [];
+  function pointer(kind, x, y) {
+    if (holding > 0) held.push([kind, x, y]);
+    else program._tally_pointer(kind, x, y);
+  }
+  function releaseHeld() {
+    while (held.length && holding === 0) program._tally_pointer(...held.shift());
   }
 
   // ---------- drawing: Canvas 2D ----------
@@ -531,7 +547,7 @@
       e.preventDefault();
       if (kind === 1) canvas.setPointerCapture(e.pointerId);
       const [x, y] = toCanvas(e);
-      program._tally_pointer(kind, x, y);
+      pointer(kind, x, y);
       if (kind !== 0 && e.type !== 'pointercancel') {
         // Sound and full screen need a gesture; a press, or a touch's release, is one.
         sound.unlock();
