@@ -108,33 +108,49 @@ std::vector<std::string> characters(const std::string& text) {
     return out;
 }
 
-// Each character advances by whole pixels, as the desktop's text engine
-// places glyphs.
-double advanceOf(const std::string& character, const std::string& font) {
-    return std::round(metrics(character, font).width);
+// A character's advance in a text: kerned against the next one, as the
+// browser measures the pair, and rounded to whole pixels, as the desktop's
+// text engine places glyphs. `whole` tells whether the exact advance was
+// whole already (the browser then draws the run in the same places).
+struct Advance {
+    double pixels = 0;
+    bool whole = true;
+};
+
+std::vector<Advance> advancesOf(const std::vector<std::string>& chars, const std::string& font) {
+    std::vector<Advance> out;
+    out.reserve(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        double exact = metrics(chars[i], font).width;
+        if (i + 1 < chars.size())
+            exact = metrics(chars[i] + chars[i + 1], font).width - metrics(chars[i + 1], font).width;
+        const double pixels = std::round(exact);
+        out.push_back({pixels, std::abs(exact - pixels) < 1e-3});
+    }
+    return out;
 }
 
 double widthOf(const std::string& text, const std::string& font) {
     double width = 0;
-    for (const auto& c : characters(trimmedEnd(text))) width += advanceOf(c, font);
+    for (const Advance& a : advancesOf(characters(trimmedEnd(text)), font)) width += a.pixels;
     return width;
 }
 
-// The line as runs that the browser may draw at once: characters whose own
-// advance is whole go on together; the others start a run at their
-// rounded place.
+// The line as runs that the browser may draw at once: characters whose
+// advance is whole go on together; the others end a run, and the next
+// starts at its rounded place.
 std::vector<TextRun> runsOf(const std::string& text, const std::string& font, double x) {
     std::vector<TextRun> runs;
+    const std::vector<std::string> chars = characters(text);
+    const std::vector<Advance> advances = advancesOf(chars, font);
     bool joinable = false;
-    for (const auto& c : characters(text)) {
-        const double exact = metrics(c, font).width;
-        const double advance = std::round(exact);
+    for (std::size_t i = 0; i < chars.size(); ++i) {
         if (joinable && !runs.empty())
-            runs.back().text += c;
+            runs.back().text += chars[i];
         else
-            runs.push_back({c, x});
-        joinable = std::abs(exact - advance) < 1e-3;
-        x += advance;
+            runs.push_back({chars[i], x});
+        joinable = advances[i].whole;
+        x += advances[i].pixels;
     }
     return runs;
 }
