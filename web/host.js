@@ -53,10 +53,10 @@
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.arrayBuffer();
       })
-      .then((buffer) => {
+      .then(async (buffer) => {
         const bytes = new Uint8Array(buffer);
         if (automation) contentBytes.set(path, bytes);
-        install(program, path, bytes);
+        install(await programReady, path, bytes);
         return true;
       })
       .catch((e) => {
@@ -67,6 +67,11 @@
     fetches.set(path, done);
     return done;
   }
+
+  // Fetches may start before the program is there (the started module
+  // comes while the program compiles); they land in it once it is.
+  let programLoaded;
+  const programReady = new Promise((resolve) => (programLoaded = resolve));
 
   // Automation runs each start a program of their own: they keep the bytes.
   const contentBytes = new Map();
@@ -580,12 +585,14 @@
     contentIndex = await index;
     await Promise.all(fonts).catch(() => log('the course font did not load'));
     program._tally_init();
+    programLoaded(program);
   }
 
   async function startCourse() {
-    await loadProgram();
     const name = normalise(startModule || 'start.tmod');
-    await fetchContent(name);
+    const first = fetchContent(name);
+    await loadProgram();
+    await first;
     // Every module the program opens: what can come next is fetched.
     const FS = program.FS;
     const open = FS.open;
