@@ -12,6 +12,7 @@
 #include "automation/HeadlessRun.h"
 #include "module/ClassRegistry.h"
 #include "module/Loader.h"
+#include "module/ModuleReader.h"
 #include "stage/Services.h"
 #include "web/JsBridge.h"
 #include "web/TextLayout.h"
@@ -55,8 +56,8 @@ EMSCRIPTEN_KEEPALIVE void tally_start(const char* moduleName, int kiosk, const c
     web::WebStart start{moduleName, kiosk != 0, seedOf(seed)};
     auto& env = module::ModuleEnvironment::current();
     env.baseDir.clear();
-    const auto size = automation::stageSizeOf(start.module.empty() ? automation::kStartModule : start.module);
-    host() = std::make_unique<web::WebHost>(start, size.width, size.height, size.fps);
+    const std::string name = start.module.empty() ? automation::kStartModule : start.module;
+    host() = std::make_unique<web::WebHost>(start, module::readModuleFile(env.resolve(name), name));
 }
 
 EMSCRIPTEN_KEEPALIVE double tally_stage_width() {

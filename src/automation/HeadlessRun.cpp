@@ -11,11 +11,10 @@ std::string moduleFolder(const std::string& name) {
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-StageSize stageSizeOf(const std::string& moduleName) {
-    const auto& env = module::ModuleEnvironment::current();
+StageSize stageSizeOf(const module::ModuleReadResult& startModule) {
     StageSize size;
-    if (auto header = module::readModuleFile(env.resolve(moduleName), moduleName); header.ok())
-        size = {header.data->width, header.data->height, header.data->frameRate};
+    if (startModule.ok())
+        size = {startModule.data->width, startModule.data->height, startModule.data->frameRate};
     return size;
 }
 
@@ -27,7 +26,10 @@ HeadlessRun::HeadlessRun(const RunSetup& setup, HeadlessMedia media, LineSink ou
     env.baseDir.clear();
     env.registry = &module::ClassRegistry::global();
 
-    const StageSize size = stageSizeOf(moduleName);
+    // Read once: the stage takes its size from the module and the loader
+    // loads what was read.
+    module::ModuleReadResult startModule = module::readModuleFile(env.resolve(moduleName), moduleName);
+    const StageSize size = stageSizeOf(startModule);
     stage_ = std::make_shared<stage::Stage>(size.width, size.height, size.fps);
     stage_->setAppHost(this);
     if (setup.seed) stage_->seedRandom(*setup.seed);
@@ -64,7 +66,7 @@ HeadlessRun::HeadlessRun(const RunSetup& setup, HeadlessMedia media, LineSink ou
     // The started module is named from the content root (so its sounds are
     // "examples/example.tmod#jingle"); what it names later starts from its
     // own folder.
-    loader_->load(moduleName);
+    loader_->loadRead(moduleName, std::move(startModule));
     env.baseDir = moduleFolder(moduleName);
 }
 

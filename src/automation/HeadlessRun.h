@@ -20,6 +20,7 @@
 
 #include "automation/HeadlessSound.h"
 #include "module/Loader.h"
+#include "module/ModuleReader.h"
 #include "stage/Services.h"
 #include "stage/Stage.h"
 
@@ -32,13 +33,12 @@ inline constexpr const char* kStartModule = "start.tmod";
 // where the names that a started module forms start from.
 std::string moduleFolder(const std::string& name);
 
-// The size and frame rate a stage takes from the module it starts (named
-// from the content root); a module that cannot be read keeps the defaults
-// (its load then logs why).
+// The size and frame rate a stage takes from the module it starts; a
+// module that could not be read keeps the defaults (its load then logs why).
 struct StageSize {
     double width = 1024, height = 768, fps = 24;
 };
-StageSize stageSizeOf(const std::string& moduleName);
+StageSize stageSizeOf(const module::ModuleReadResult& startModule);
 
 struct RunSetup {
     std::string module;  // relative to the content root ("" = the start module)

@@ -15,8 +15,12 @@ constexpr double kMaxLagFrames = 4;
 
 }  // namespace
 
-WebHost::WebHost(const WebStart& start, double width, double height, double fps)
-    : start_(start), stage_(width, height, fps) {
+WebHost::WebHost(const WebStart& start, module::ModuleReadResult startModule)
+    : WebHost(start, std::move(startModule), automation::stageSizeOf(startModule)) {}
+
+WebHost::WebHost(const WebStart& start, module::ModuleReadResult&& startModule,
+                 const automation::StageSize& size)
+    : start_(start), stage_(size.width, size.height, size.fps) {
     stage_.setAppHost(this);
     stage_.setSoundSystem(&sound_);
     if (start_.seed) stage_.seedRandom(*start_.seed);
@@ -26,7 +30,7 @@ WebHost::WebHost(const WebStart& start, double width, double height, double fps)
     Vemora::Common::getInstance().setStage(&stage_);
     loader_ = std::make_shared<module::Loader>();
     stage_.addChild(loader_);
-    startCourse();
+    startCourse(std::move(startModule));
 }
 
 WebHost::~WebHost() {
@@ -38,13 +42,16 @@ WebHost::~WebHost() {
     module::ModuleEnvironment::current().post = nullptr;
 }
 
-void WebHost::startCourse() {
+void WebHost::startCourse(std::optional<module::ModuleReadResult> read) {
     const std::string name = start_.module.empty() ? automation::kStartModule : start_.module;
     auto& env = module::ModuleEnvironment::current();
     // The started module is named from the content root; what it names
     // later starts from its own folder.
     env.baseDir.clear();
-    loader_->load(name);
+    if (read)
+        loader_->loadRead(name, std::move(*read));
+    else
+        loader_->load(name);
     env.baseDir = automation::moduleFolder(name);
 }
 
