@@ -7,7 +7,9 @@ names a file or folder of the repository from the top, from the folder of
 the page, or as the tail of a path in the repository (`qingjing/rows.cpp`
 for src/course/Codes/activities/qingjing/rows.cpp). A placeholder (`<kind>`)
 or a '*' matches any one name. Paths of the built content root or of build
-folders (.tmod, .mp3, build/) are not repository paths and are passed over.
+folders (.tmod, .mp3, .json, build/, dot folders) are not repository paths
+and are passed over. In a README below the top, a file named without a
+folder (`Script.h`) is one of that folder's files, or of the folders below it.
 
 Usage: paths_test.py REPO_ROOT
 """
@@ -18,8 +20,8 @@ import subprocess
 import sys
 
 EXTENSIONS = (".cpp", ".h", ".md", ".py", ".sh", ".tsv", ".tsrc", ".txt", ".svg", ".cmake",
-              ".script", ".expected", ".say", ".sfx", ".png", ".json", ".desktop", ".xml")
-SKIP_PREFIXES = ("build", "/", "http", "~", "../", "...", "Volume6/", "$", "usr/", "any/", "OUTPUT_DIR", "sounds/")
+              ".script", ".expected", ".say", ".sfx", ".png", ".desktop", ".xml")
+SKIP_PREFIXES = ("build", "/", "http", "~", "../", ".", "Volume6/", "$", "usr/", "any/", "OUTPUT_DIR", "sounds/")
 WORD = re.compile(r"[A-Za-z0-9_.<>*{}\-/]+")
 
 
@@ -76,6 +78,15 @@ def present(word, page_dir, files, folders):
     return any(fnmatch.fnmatchcase(n, "*/" + pattern) for n in names)
 
 
+BARE = re.compile(r"`([A-Za-z0-9_]+\.(?:h|cpp|py|sh))`")
+
+
+def bare_names(text):
+    for line_no, line in enumerate(text.split("\n"), 1):
+        for name in BARE.findall(line):
+            yield line_no, name
+
+
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
     files, folders = repository_files(root)
@@ -89,6 +100,11 @@ def main():
         for line_no, word in candidates(text):
             if not present(word, page_dir, files, folders):
                 missing.append(f"{page}:{line_no}: no {word} in the repository")
+        if page.endswith("README.md") and page_dir:
+            for line_no, name in bare_names(text):
+                pattern = page_dir + "/*" + pattern_of(name)
+                if not any(f.startswith(page_dir + "/") and fnmatch.fnmatchcase(f, pattern) for f in files):
+                    missing.append(f"{page}:{line_no}: no {name} in {page_dir}/")
     for m in missing:
         print(m)
     print(f"{len(pages)} pages read, {len(missing)} missing path(s)")
