@@ -12,10 +12,16 @@
 #include "host/Inspect.h"
 #include "host/Options.h"
 #include "host/StageListener.h"
+#include "stage/Runtime.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     using namespace tally;
+    // Everything the program shares (the shared service, the module
+    // environment, the class registry, the debug log) lives here, for the
+    // whole run.
+    stage::Runtime runtime;
+    stage::Runtime::Use inUse(runtime);
     std::error_code ec;
     const host::ContentSearch content =
         host::findContentRoot(std::filesystem::read_symlink("/proc/self/exe", ec),

@@ -26,6 +26,7 @@ struct ModuleEnvironment {
     // Queues work for the main thread; the host points it at Stage::post.
     std::function<void(std::function<void()>)> post;
 
+    // The environment of the runtime in use (stage/Runtime.h).
     static ModuleEnvironment& current();
     // contentRoot / baseDir / name, with the name's text kept as it is
     // (".." segments resolve as the file system does when opened).

@@ -45,10 +45,11 @@ public:
     virtual void stopAll() = 0;
 };
 
-// The debug log: never shown to the user. Lines go to the installed sink;
-// with none installed they go nowhere.
+// The debug log: never shown to the user. Lines go to the sink of the
+// runtime in use (stage/Runtime.h); with none installed they go nowhere.
 namespace debuglog {
-void setSink(std::function<void(std::string_view)> sink);
+// Returns the sink it replaces.
+std::function<void(std::string_view)> setSink(std::function<void(std::string_view)> sink);
 void write(std::string_view line);
 }  // namespace debuglog
 

@@ -169,18 +169,18 @@ TEST_F(SortTest, EachBoxWantsThreeOneAndTwoOfTheThreeKinds) {
     EXPECT_FALSE(logged("cheer"));
 }
 
-TEST_F(SortTest, AnItemAcrossTheBorderOfTwoBoxesCountsInBoth) {
+TEST_F(SortTest, AnItemAcrossTheBorderOfTwoBoxesCountsOnlyInTheBoxHoldingItsPosition) {
     sortAll();
     // Item 2 (kind 0) of box 0 and item 3 (kind 0) of box 1 go away; item 2
-    // lies across the border of boxes 0 and 1, so each has its three again.
+    // lies across the border of boxes 0 and 1, its position in box 0: box 1
+    // lacks one.
     put(3, 700, 300);
     put(2, 95, 70);
-    EXPECT_EQ(check(), true);
-    // Across boxes 0 and 1 while box 0 still has its own three: box 0 holds 7.
-    put(3, 105, 70);
-    put(2, 95, 70);
-    put(16, 5, 70);
     EXPECT_EQ(check(), false);
+    put(2, 105, 70);  // its position now in box 1: box 0 lacks one
+    EXPECT_EQ(check(), false);
+    put(3, 50, 70);
+    EXPECT_EQ(check(), true) << "across the border, each box with its own six";
 }
 
 TEST_F(SortTest, APressRaisesTheItemAndRestartTakesEveryItemHome) {
@@ -287,18 +287,19 @@ TEST_F(BoardTest, RestartOfVariantTenLogsAndSetsThePenBackToBlack) {
     EXPECT_EQ(clipAt("mcPen").frame(), 1);
 }
 
-TEST_F(BoardTest, RestartOfVariantTwentyTwoOnlyErasesTheStrokes) {
+TEST_F(BoardTest, RestartOfVariantTwentyTwoGivesBackTheUntouchedBoard) {
     startBoard("22");
+    const int pen = clipAt("mcPen").frame(), blue = clipAt("mcColorBoard/btnC3").frame();
     click("mcColorBoard/btnC3");
     click("region/btnL3");
     drawStroke();
     ASSERT_GT(strokeCommands(), 0u);
     click("btnRestart");
-    EXPECT_FALSE(logged("restart"));
     EXPECT_EQ(strokeCommands(), 0u);
-    EXPECT_EQ(clipAt("mcPen").frame(), 5);
-    EXPECT_EQ(clipAt("mcColorBoard/btnC3").frame(), 2);
-    EXPECT_EQ(clipAt("region/btnL3").frame(), 2);
+    EXPECT_EQ(clipAt("mcPen").frame(), pen);
+    EXPECT_EQ(clipAt("mcColorBoard/btnC3").frame(), blue) << "green no longer shows as chosen";
+    EXPECT_EQ(clipAt("region/btnL3").frame(), 1);
+    EXPECT_EQ(clipAt("region/btnL1").frame(), 2) << "the first size is chosen again";
 }
 
 }  // namespace

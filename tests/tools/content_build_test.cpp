@@ -23,7 +23,6 @@ TEST(ContentBuild, TheExampleModuleBuildsAndReadsBack) {
     BuildOptions o;
     o.sourceDir = fs::path(TALLY_SOURCE_DIR) / "content";
     o.outputDir = fx.output();
-    o.requiredTable = fs::path(TALLY_SOURCE_DIR) / "tools" / "required-children.tsv";
     // The sounds that the content target of this build folder has made: the
     // course's narration is not spoken again for every run of this test.
     o.soundCache = fs::path(TALLY_BINARY_DIR) / "content" / kCacheFolder / "sounds";
@@ -182,7 +181,8 @@ TEST(ContentBuild, MissingSoundToolsFailWithAClearMessage) {
     setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(s.errors, 1);
     EXPECT_TRUE(diag.contains(
-        "click.sfx: error: sox is not installed; it synthesises sound effects (Debian package sox)"))
+        "click.sfx: error: sox is not installed; it synthesises sound effects and measures sounds (Debian "
+        "package sox)"))
         << messages(diag);
 }
 

@@ -24,11 +24,14 @@ namespace tally::build {
 
 inline constexpr const char* kSourceSuffix = ".tsrc";
 inline constexpr const char* kCacheFolder = ".tally-cache";
+// In the cache folder: every file of the content root that the last build
+// wrote or found up to date, one relative path a line. Installs take these
+// files and nothing else of the content root.
+inline constexpr const char* kManifestFile = "built-files";
 
 struct BuildOptions {
     std::filesystem::path sourceDir;
     std::filesystem::path outputDir;
-    std::filesystem::path requiredTable;
     // Where made sounds are kept; empty: OUTPUT/.tally-cache/sounds.
     std::filesystem::path soundCache;
     const module::ClassRegistry* classes = nullptr;

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "Vemora/AttachOnce.h"
+#include "Vemora/Games/TemplateKit.h"
+#include "stage/Stage.h"
 
 namespace tally::Codes {
 
@@ -21,7 +23,7 @@ double Clock_Main::rotationTowards(stage::Point pivot, stage::Point target) {
 void Clock_Main::InitClock() {
     btns.clear();
     for (const char* name : {"btn0", "btn1"}) {
-        stage::NodePtr hand = childByName(name);
+        stage::NodePtr hand = Vemora::Games::finder::lookUp(this, name);
         if (!hand) continue;
         btns.push_back(hand.get());
         stage::Node* h = hand.get();
@@ -41,8 +43,13 @@ void Clock_Main::press(stage::Node* hand) {
     auto self = weak_from_this();
     frameId_ = hand->listen(
         stage::events::kFrameTick, [this](stage::Event&) { turn(); }, self);
-    releaseId_ = hand->listen(
-        stage::events::kPointerUp, [this](stage::Event&) { release(); }, self);
+    // The release is heard on the stage: a pointer let go beside the hand
+    // (beyond its tip, or after a quick turn) ends the turn too.
+    if (stage::Stage* st = hand->stage()) {
+        releasedOn_ = st;
+        releaseId_ = st->listen(
+            stage::events::kPointerUp, [this](stage::Event&) { release(); }, self);
+    }
     if (variant_ == Variant::StopsOnPointerOut)
         outId_ = hand->listen(
             stage::events::kPointerOut, [this](stage::Event&) { pointerOut(); }, self);
@@ -66,10 +73,13 @@ void Clock_Main::pointerOut() {
 
 void Clock_Main::detach() {
     if (attachedTo_ == nullptr) return;
-    for (stage::ListenerId* id : {&frameId_, &releaseId_, &outId_}) {
+    for (stage::ListenerId* id : {&frameId_, &outId_}) {
         if (*id != 0) attachedTo_->unlisten(*id);
         *id = 0;
     }
+    if (releaseId_ != 0 && releasedOn_ != nullptr) releasedOn_->unlisten(releaseId_);
+    releaseId_ = 0;
+    releasedOn_ = nullptr;
     attachedTo_ = nullptr;
 }
 

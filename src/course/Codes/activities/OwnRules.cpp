@@ -47,8 +47,12 @@ bool allStarted(const std::vector<stage::ClipPtr>& clips) {
     return true;
 }
 
-void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item) {
-    if (stage::Node* place = G::placeHolding(places, item)) item.setPosition(place->x(), place->y());
+void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item,
+                   const std::vector<stage::NodePtr>& rivals) {
+    stage::Node* place = G::placeHolding(places, item);
+    if (!place) return;
+    G::sendHomeFrom(*place, item, rivals);
+    item.setPosition(place->x(), place->y());
 }
 
 void writeOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& card) {
@@ -87,16 +91,22 @@ std::optional<std::vector<std::vector<int>>> chartColumns(const G::Print_Tint& c
     return out;
 }
 
+int barHeight(const std::vector<int>& column, int unpainted) {
+    auto painted = [unpainted](int index) { return index != -1 && index != unpainted; };
+    int height = 0;
+    while (height < static_cast<int>(column.size()) && painted(column[static_cast<std::size_t>(height)]))
+        ++height;
+    for (std::size_t row = static_cast<std::size_t>(height); row < column.size(); ++row)
+        if (painted(column[row])) return -1;
+    return height;
+}
+
 bool columnsCount(const G::Print_Tint& chart, int rows, const std::vector<int>& wanted, int unpainted,
                   std::string_view who) {
     const auto columns = chartColumns(chart, static_cast<int>(wanted.size()), rows, who);
     if (!columns) return false;
-    for (std::size_t column = 0; column < wanted.size(); ++column) {
-        int painted = 0;
-        for (int index : (*columns)[column])
-            if (index != -1 && index != unpainted) ++painted;
-        if (painted != wanted[column]) return false;
-    }
+    for (std::size_t column = 0; column < wanted.size(); ++column)
+        if (barHeight((*columns)[column], unpainted) != wanted[column]) return false;
     return true;
 }
 

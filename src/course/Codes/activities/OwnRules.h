@@ -41,8 +41,10 @@ bool allStarted(const std::vector<stage::ClipPtr>& clips);
 // --- drops onto places -----------------------------------------------------
 
 // The item moves onto the first place whose box holds its position; an item
-// let go elsewhere stays where it is.
-void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item);
+// let go elsewhere stays where it is. A place holds one item: those of
+// `rivals` sitting on it go home.
+void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item,
+                   const std::vector<stage::NodePtr>& rivals);
 // A card let go on a place writes its text there (the first place whose box
 // holds it), then goes home wherever it was let go.
 void writeOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& card);
@@ -60,9 +62,13 @@ bool placesOverlapTheirItems(const std::vector<stage::NodePtr>& places,
 // naming `who`.
 std::optional<std::vector<std::vector<int>>> chartColumns(const Vemora::Games::Print_Tint& chart, int columns,
                                                           int rows, std::string_view who);
-// Whether each column holds wanted[column] painted cells; a cell painted in
-// the palette colour `unpainted` (the chart's own background) counts as
-// unpainted. Which cells and which colours do not matter.
+// The height of a bar: how many cells of the column (palette indexes, from
+// the bottom row up) are painted from the bottom with no gap; -1 when a
+// painted cell floats above an unpainted one. A cell painted in the palette
+// colour `unpainted` (the chart's own background) counts as unpainted.
+int barHeight(const std::vector<int>& column, int unpainted);
+// Whether each column's bar reads wanted[column] on the axis (barHeight).
+// Which colours do not matter.
 bool columnsCount(const Vemora::Games::Print_Tint& chart, int rows, const std::vector<int>& wanted,
                   int unpainted, std::string_view who);
 

@@ -2,7 +2,8 @@
 // `btnC0` .. `btnC3` (red, green, yellow, blue). A palette button chosen
 // glows and sends the pen clip `mcPen1` to its frame; a click on a region
 // tints it in the chosen colour. Red is chosen before any button is
-// pressed. The pen follows the pointer but stays hidden. Nothing to check.
+// pressed and after a restart (no button glows then). The pen follows the pointer but stays hidden. Nothing
+// to check.
 #include <array>
 #include <cstdint>
 
@@ -28,19 +29,20 @@ public:
     }
 
     void InitGame(Controller& c) override {
+        life_.renew();
         common_ = &c.common;
         palette_ = G::numberedChildren<stage::Clip>(&c, "btnC", static_cast<int>(kColours.size()), kWho);
         regions_ = G::numberedChildren<stage::Clip>(&c, "area", kRegions, kWho);
         pen_ = G::namedChild<stage::Clip>(&c, "mcPen1", kWho);
-        G::onClickEach(palette_, guard_, [this](stage::Clip& btn) {
+        G::onClickEach(palette_, life_, [this](stage::Clip& btn) {
             if (auto i = G::indexBehind(btn.name(), "btnC")) choose(*i);
         });
-        G::onClickEach(regions_, guard_,
+        G::onClickEach(regions_, life_,
                        [this](stage::Clip& region) { common_->SetColor(&region, colour()); });
         if (pen_) {
             pen_->setVisible(false);
             std::weak_ptr<stage::Clip> pen = pen_;
-            c.listen(stage::events::kFrameTick, [alive = guard_.ref(), pen](stage::Event&) {
+            c.listen(stage::events::kFrameTick, [alive = life_.ref(), pen](stage::Event&) {
                 stage::ClipPtr p = pen.lock();
                 if (alive.expired() || !p || !p->parent()) return;
                 const stage::Point at = p->parent()->pointer();
@@ -49,9 +51,12 @@ public:
         }
     }
 
+    // Every region white and red chosen again, no button glowing: the board
+    // as it was before anything was pressed.
     void Restart(Controller&) override {
         for (const auto& region : regions_) common_->SetColor(region.get(), kWhite);
         choose(0);
+        for (const auto& btn : palette_) common_->removFilter(btn.get());
     }
 
 private:
@@ -72,7 +77,7 @@ private:
         if (pen_) pen_->showFrame(index + 1);
     }
 
-    G::HandlerLife guard_;
+    G::HandlerLife life_;
     Vemora::Common* common_ = nullptr;
     std::vector<stage::ClipPtr> palette_, regions_;
     stage::ClipPtr pen_;

@@ -4,8 +4,8 @@
 // once. The restart sends the tiles home and plays `mc` from frame 2.
 //
 // The cheer at the last frame is armed by a right check and used once: a
-// restart, or `mc` passing its last frame again without a new right check,
-// shows no cheer for an answer that nobody checked.
+// restart, a failed check, or `mc` passing its last frame again without a
+// new right check, shows no cheer for an answer that nobody checked.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
@@ -20,6 +20,7 @@ public:
     ActivityKind adjust(ActivityKind kind) const override { return kind.with({StdButton::Check}); }
 
     void InitGame(Controller& c) override {
+        life_.renew();
         tiles_.Init("btn", "area", countingUp(1, 10), {6, 5, 1, 3, 2}, &c, false);
         mc_ = Vemora::Games::namedChild<stage::Clip>(&c, "mc", "tanmi1 25");
     }
@@ -32,6 +33,7 @@ public:
 
     void Check(Controller& c) override {
         if (!tiles_.Check()) {
+            armed_ = false;
             c.ShowCheer(false);
             return;
         }
