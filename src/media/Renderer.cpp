@@ -395,9 +395,11 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
 void Renderer::restUnderCover(const stage::Stage& stage, const PixelBox& view) {
     coverPath_.clear();
     const Node* cover = findCover(stage, view);
-    if (cover == restCover_ && (!cover || !restCoverRef_.expired())) return;
+    // The same node, unless it is gone and another took its address.
+    if (cover == restCover_ && (!cover || !restCoverOwned_ || !restCoverRef_.expired())) return;
     restCover_ = cover;
     restCoverRef_ = cover ? cover->weak_from_this() : std::weak_ptr<const Node>();
+    restCoverOwned_ = !restCoverRef_.expired();
     if (!cover) return;
     ++coversSeen_;
     const std::unordered_set<const Node*> path(coverPath_.begin(), coverPath_.end());

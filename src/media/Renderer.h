@@ -151,6 +151,7 @@ private:
     std::size_t coveredSkips_ = 0;
     const stage::Node* restCover_ = nullptr;  // what covered the whole view at the last check
     std::weak_ptr<const stage::Node> restCoverRef_;
+    bool restCoverOwned_ = false;  // held by a shared_ptr, so restCoverRef_ tells when it is gone
     std::uint64_t coversSeen_ = 0;
     const PixelBox* view_ = nullptr;
     ImageCache images_;
