@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "DemoScene.h"
+#include "WindowIcon.h"
 #include "host/HeadlessHost.h"
 #include "host/SdlHost.h"
 #include "host/StageListener.h"
@@ -76,17 +76,12 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     env.contentRoot = options.contentRoot;
     env.baseDir.clear();
     env.registry = &module::ClassRegistry::global();
+    // main has checked that the module is there.
     const fs::path modulePath = env.resolve(moduleName);
-    // Until the course is built there is no start module: show the demo.
-    const bool demo = options.module.empty() && !fs::exists(modulePath);
-    if (!demo && !fs::exists(modulePath)) {
-        std::cerr << "tally: no module at " << modulePath.string() << "\n";
-        return 2;
-    }
 
     media::installTextMeasurer();
 
-    const StageSize size = demo ? StageSize{} : stageSizeOf(modulePath, moduleName);
+    const StageSize size = stageSizeOf(modulePath, moduleName);
     stage::Stage stage(size.width, size.height, size.fps);
     if (options.seed) stage.seedRandom(*options.seed);
     env.post = [&stage](std::function<void()> fn) { stage.post(std::move(fn)); };
@@ -97,6 +92,8 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     try {
         host::SdlHostOptions hostOptions;
         hostOptions.windowed = options.windowed;
+        hostOptions.kiosk = options.kiosk;
+        hostOptions.iconPng = windowIconPng();
         host = std::make_unique<host::SdlHost>(stage, hostOptions);
     } catch (const std::exception& e) {
         std::cerr << "tally: " << e.what() << "\n";
@@ -118,21 +115,16 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     });
 
     host::announceStage(&stage);
-    std::shared_ptr<module::Loader> loader;
-    if (demo) {
-        addDemoScene(stage);
-    } else {
-        loader = std::make_shared<module::Loader>();
-        stage.addChild(loader);
-        // The started module is named from the content root; what it names
-        // later starts from its own folder.
-        loader->load(moduleName);
-        const auto slash = moduleName.rfind('/');
-        env.baseDir = slash == std::string::npos ? "" : moduleName.substr(0, slash + 1);
-    }
+    auto loader = std::make_shared<module::Loader>();
+    stage.addChild(loader);
+    // The started module is named from the content root; what it names
+    // later starts from its own folder.
+    loader->load(moduleName);
+    const auto slash = moduleName.rfind('/');
+    env.baseDir = slash == std::string::npos ? "" : moduleName.substr(0, slash + 1);
 
     const int code = host->run();
-    if (loader) loader->unload();
+    loader->unload();
     host::announceStage(nullptr);
     sound.stopAll();
     stage.setSoundSystem(nullptr);

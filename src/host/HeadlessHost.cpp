@@ -28,7 +28,8 @@ std::optional<double> embeddedLength(const stage::SoundRef& sound) {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugLog) : out_(std::move(out)) {
+HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugLog)
+    : out_(std::move(out)), kiosk_(options.kiosk) {
     const std::string moduleName = options.module.empty() ? kStartModule : options.module;
     auto& env = module::ModuleEnvironment::current();
     env.contentRoot = options.contentRoot;

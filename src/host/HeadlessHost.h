@@ -41,6 +41,7 @@ public:
     void setFullScreen(bool on) override;
     bool fullScreen() const override { return fullScreen_; }
     void quit() override { quitRequested_ = true; }
+    bool kiosk() const override { return kiosk_; }
     bool quitRequested() const { return quitRequested_; }
     const std::vector<bool>& fullScreenRequests() const { return fullScreenRequests_; }
 
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<HeadlessSoundSystem> sound_;
     std::shared_ptr<module::Loader> loader_;
     bool fullScreen_ = false;
+    bool kiosk_ = false;
     bool quitRequested_ = false;
     std::vector<bool> fullScreenRequests_;
 };

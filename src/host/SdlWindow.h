@@ -16,7 +16,10 @@
 // without a window manager the window is simply borderless at the desktop's
 // size and place; with one, full screen is asked as the window's state
 // before it shows.
-// Windowed is a resizable window of the stage's size.
+// Windowed is a resizable window of the stage's size, or, where that and
+// the window manager's frame do not fit in the usable area of the screen
+// (less panels and docks), the largest of the stage's shape that does;
+// leaving full screen comes back to that size.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tally::host {
@@ -33,6 +37,10 @@ struct WindowSize {
     int height = 0;
     friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
+
+// The size of a window of the stage's shape in `room`: the stage's own
+// where it fits, else the largest that does (at least 1 x 1).
+WindowSize windowedSize(WindowSize stage, WindowSize room);
 
 class SdlWindow {
 public:
@@ -47,6 +55,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void setFullScreen(bool on);
+    // The window's icon from a PNG file's bytes; nothing changes when they
+    // are empty or no PNG.
+    void setIcon(std::string_view png);
     bool fullScreen() const { return fullScreen_; }
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -85,6 +96,12 @@ private:
     enum class FullScreenWay { Sdl, Plain, WindowManager };
     FullScreenWay chooseWay();
     void askWindowManager(bool on, bool mapped);
+    // The windowed size for the usable area of the display the window is
+    // on, less the frame it has (or had last).
+    WindowSize fittingSize();
+    // Makes a shown, windowed window fit its screen, centred there, when it
+    // does not.
+    void fitScreen();
 
     SDL_Window* window_ = nullptr;
     // The window's surface (owned by SDL) as it was when the canvas was made.
@@ -99,6 +116,9 @@ private:
     cairo_surface_t* surface_ = nullptr;
     WindowSize canvasSize_;
     WindowSize stageSize_;
+    WindowSize windowedSize_;               // what leaving full screen comes back to
+    int frameWidth_ = 0, frameHeight_ = 0;  // the window manager's frame around the window
+    bool fitOnResize_ = false;              // full screen was left: fit the restored window
     Path path_ = Path::WindowPixels;
     std::uint64_t generation_ = 0;
     bool fullScreen_ = false;

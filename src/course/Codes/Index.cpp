@@ -72,6 +72,9 @@ void Index::InitUI() {
             weak_from_this());
     }
     if (auto exit = childByName("btnExit")) {
+        // In kiosk mode a child cannot leave the course.
+        const stage::AppHost* app = stage() ? stage()->appHost() : nullptr;
+        if (app && app->kiosk()) exit->setVisible(false);
         exit->listen(
             stage::events::kClick,
             [this](stage::Event&) {
