@@ -220,6 +220,7 @@ void SdlHost::handle(const SDL_Event& event) {
             resized_ = true;
             break;
         case Kind::Exposed:
+            window_->exposed();
             exposed_ = true;
             break;
         case Kind::ToggleFullScreen:

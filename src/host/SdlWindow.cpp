@@ -281,7 +281,10 @@ SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullSc
         // that size in now, so that the first picture has it.
         SDL_PumpEvents();
     }
-    if (!fullScreen) fitScreen();
+    if (!fullScreen) {
+        fitScreen();
+        fitPending_ = true;
+    }
 }
 
 SdlWindow::~SdlWindow() {
@@ -330,7 +333,7 @@ void SdlWindow::setFullScreen(bool on) {
             break;
     }
     sizeChanged();
-    fitOnResize_ = way_ == FullScreenWay::WindowManager && !on;
+    fitPending_ = way_ == FullScreenWay::WindowManager && !on;
 }
 
 WindowSize SdlWindow::pixelSize() const {
@@ -356,12 +359,19 @@ void SdlWindow::releaseCanvas() {
     shown_ = false;
 }
 
+void SdlWindow::fitIfPending() {
+    if (!fitPending_ || fullScreen_) return;
+    fitPending_ = false;
+    fitScreen();
+}
+
 void SdlWindow::sizeChanged() {
     releaseCanvas();
-    if (fitOnResize_ && !fullScreen_) {
-        fitOnResize_ = false;
-        fitScreen();
-    }
+    fitIfPending();
+}
+
+void SdlWindow::exposed() {
+    fitIfPending();
 }
 
 cairo_surface_t* SdlWindow::canvas() {

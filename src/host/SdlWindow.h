@@ -74,6 +74,8 @@ public:
     // The window's size changed (SDL makes its pixels again): the next
     // canvas is a new one.
     void sizeChanged();
+    // The window was exposed: by then a window manager has framed it.
+    void exposed();
     // Puts the changed parts of the canvas (all of it when `changed` is
     // empty or nothing was shown yet) on the screen.
     void present(const std::vector<SDL_Rect>& changed = {});
@@ -102,6 +104,7 @@ private:
     // Makes a shown, windowed window fit its screen, centred there, when it
     // does not.
     void fitScreen();
+    void fitIfPending();
 
     SDL_Window* window_ = nullptr;
     // The window's surface (owned by SDL) as it was when the canvas was made.
@@ -118,7 +121,10 @@ private:
     WindowSize stageSize_;
     WindowSize windowedSize_;               // what leaving full screen comes back to
     int frameWidth_ = 0, frameHeight_ = 0;  // the window manager's frame around the window
-    bool fitOnResize_ = false;              // full screen was left: fit the restored window
+    // A windowed window not yet fitted to its screen with its frame: fitted
+    // at the next expose or resize (a window manager frames the window
+    // after it is mapped, and puts it back after full screen is left).
+    bool fitPending_ = false;
     Path path_ = Path::WindowPixels;
     std::uint64_t generation_ = 0;
     bool fullScreen_ = false;
