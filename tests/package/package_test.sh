@@ -65,7 +65,7 @@ if command -v hardening-check >/dev/null; then
 fi
 
 "$root/usr/bin/tally" --version | grep -q "^tally $version\$" || fail "the installed program has no --version $version"
-"$root/usr/bin/tally" --help | grep -q "installed in /usr/share/tally/content" ||
+"$root/usr/bin/tally" --help | grep -qx "    /usr/share/tally/content" ||
   fail "--help does not say where the course is installed"
 
 # Lesson 1's walk on the installed content, found without --content.
