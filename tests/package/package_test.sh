@@ -46,18 +46,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$root" "$work"' EXIT
 dpkg-deb -x "$program" "$root" && dpkg-deb -x "$data" "$root" || fail "dpkg-deb could not unpack the packages"
 
+dpkg-deb -c "$program" >"$work/program.list" && dpkg-deb -c "$data" >"$work/data.list" || fail "dpkg-deb could not list the packages"
 for f in usr/bin/tally usr/share/applications/org.tallycourse.Tally.desktop \
          usr/share/metainfo/org.tallycourse.Tally.metainfo.xml usr/share/man/man6/tally.6.gz \
          usr/share/doc/tally/copyright; do
-  dpkg-deb -c "$program" | grep -q " \./$f\$" || fail "tally lacks $f"
+  grep -q " \./$f\$" "$work/program.list" || fail "tally lacks $f"
 done
 for f in usr/share/tally/content/start.tmod usr/share/icons/hicolor/scalable/apps/org.tallycourse.Tally.svg \
          usr/share/icons/hicolor/48x48/apps/org.tallycourse.Tally.png usr/share/doc/tally-data/copyright; do
-  dpkg-deb -c "$data" | grep -q " \./$f\$" || fail "tally-data lacks $f"
+  grep -q " \./$f\$" "$work/data.list" || fail "tally-data lacks $f"
 done
-dpkg-deb -c "$program" | grep -q ' \./usr/share/tally/' && fail "tally holds course content"
-dpkg-deb -c "$data" | grep -q ' \./usr/bin/' && fail "tally-data holds a program"
-stray=$(for deb in "$program" "$data"; do dpkg-deb -c "$deb"; done | grep -E '\.tally-cache|\.tsrc$|\.say$|/tests?/|\.a$' | head -3)
+grep -q ' \./usr/share/tally/' "$work/program.list" && fail "tally holds course content"
+grep -q ' \./usr/bin/' "$work/data.list" && fail "tally-data holds a program"
+stray=$(cat "$work/program.list" "$work/data.list" | grep -E '\.tally-cache|\.tsrc$|\.say$|/tests?/|\.a$' | head -3)
 [ -z "$stray" ] || fail "the packages hold what the program never reads: $stray"
 
 if command -v hardening-check >/dev/null; then
@@ -65,7 +66,8 @@ if command -v hardening-check >/dev/null; then
 fi
 
 "$root/usr/bin/tally" --version | grep -q "^tally $version\$" || fail "the installed program has no --version $version"
-"$root/usr/bin/tally" --help | grep -qx "    /usr/share/tally/content" ||
+help=$("$root/usr/bin/tally" --help)
+grep -qx "    /usr/share/tally/content" <<<"$help" ||
   fail "--help does not say where the course is installed"
 
 # Lesson 1's walk on the installed content, found without --content.
@@ -82,7 +84,7 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 metainfo="$root/usr/share/metainfo/org.tallycourse.Tally.metainfo.xml"
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$metainfo" >"$work/as" 2>&1 || { cat "$work/as"; fail "AppStream metadata"; }
+  appstreamcli validate --no-net "$metainfo" >"$work/as.log" 2>&1 || { cat "$work/as.log"; fail "AppStream metadata"; }
 fi
 if command -v appstream-util >/dev/null; then
   # Debian 12's appstream-util (0.8.2) predates the <supports> element and
@@ -97,7 +99,7 @@ if command -v appstream-util >/dev/null; then
 fi
 # The screenshots the metadata shows are the ones a scenario takes.
 for shot in $(grep -o 'screenshots/[^<]*\.png' "$metainfo" | sed 's|screenshots/||'); do
-  cat "$src"/tests/scenarios/*.script | grep -qx "screenshot $shot" || fail "no scenario takes the screenshot $shot"
+  grep -hqx "screenshot $shot" "$src"/tests/scenarios/*.script || fail "no scenario takes the screenshot $shot"
 done
 
 # scripts/run (scripts/packages.txt) installs everything the package build needs.
