@@ -37,12 +37,14 @@ HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugL
     env.registry = &module::ClassRegistry::global();
 
     // The stage takes the module's size and frame rate; a module that cannot
-    // be read keeps the defaults (its load then logs why).
+    // be read keeps the defaults (its load then logs why). Read once: the
+    // loader loads what was read here.
     double width = 1024, height = 768, fps = 24;
-    if (auto header = module::readModuleFile(env.resolve(moduleName), moduleName); header.ok()) {
-        width = header.data->width;
-        height = header.data->height;
-        fps = header.data->frameRate;
+    module::ModuleReadResult startModule = module::readModuleFile(env.resolve(moduleName), moduleName);
+    if (startModule.ok()) {
+        width = startModule.data->width;
+        height = startModule.data->height;
+        fps = startModule.data->frameRate;
     }
     stage_ = std::make_shared<stage::Stage>(width, height, fps);
     stage_->setAppHost(this);
@@ -72,7 +74,7 @@ HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugL
     // The started module is named from the content root (so its sounds are
     // "examples/example.tmod#jingle"); what it names later starts from its
     // own folder.
-    loader_->load(moduleName);
+    loader_->loadRead(moduleName, std::move(startModule));
     env.baseDir = folderOf(moduleName);
 }
 

@@ -144,7 +144,8 @@ std::string missingContentMessage(const Options& options, const ContentSearch& s
     }
     const std::string folder = "tally: the content folder " + options.contentRoot.string();
     std::error_code ec;
-    if (!fs::is_directory(options.contentRoot, ec)) return folder + " does not exist";
+    if (!fs::is_directory(options.contentRoot, ec))
+        return folder + (fs::exists(options.contentRoot, ec) ? " is not a folder" : " does not exist");
     if (options.module.empty()) {
         if (fs::is_regular_file(options.contentRoot / "start.tmod", ec)) return "";
         return folder + " holds no course: it lacks start.tmod, the course's start module";

@@ -17,14 +17,13 @@ namespace {
 
 // Source folder (relative to the project root) to its layer.
 const std::vector<std::pair<std::string, std::string>> kFolders = {
-    {"src/stage", "stage"},   {"src/module", "module"}, {"src/media", "media"},
-    {"src/host", "host"},     {"src/engine", "engine"}, {"src/course", "course"},
-    {"tools", "builder"},     {"app", "app"},
+    {"src/stage", "stage"},   {"src/module", "module"}, {"src/media", "media"}, {"src/host", "host"},
+    {"src/engine", "engine"}, {"src/course", "course"}, {"tools", "builder"},   {"app", "app"},
 };
 
 // First path component of a project include to the layer it belongs to.
 const std::map<std::string, std::string> kIncludeRoots = {
-    {"stage", "stage"},   {"module", "module"}, {"media", "media"}, {"host", "host"},
+    {"stage", "stage"},   {"module", "module"}, {"media", "media"},  {"host", "host"},
     {"Vemora", "engine"}, {"pexa", "engine"},   {"Codes", "course"}, {"builder", "builder"},
 };
 
@@ -42,9 +41,9 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 
 // Header prefix of a third-party library to the layers that may use it.
 const std::vector<std::pair<std::string, std::set<std::string>>> kThirdParty = {
-    {"SDL", {"media", "host"}},    {"cairo", {"media", "host"}}, {"pango", {"media"}},
-    {"fontconfig", {"media"}},     {"mpg123", {"media"}},        {"nlohmann", {"module", "host"}},
-    {"pugixml", {"builder"}},
+    {"SDL", {"media", "host"}}, {"cairo", {"media", "host"}}, {"pango", {"media"}},
+    {"fontconfig", {"media"}},  {"mpg123", {"media"}},        {"nlohmann", {"module", "host"}},
+    {"pugixml", {"builder"}},   {"png.h", {"builder"}},
 };
 
 std::string layerOf(const std::string& relative) {
@@ -75,14 +74,17 @@ TEST(LayerEdges, EveryIncludeFollowsAnAllowedEdge) {
                 const std::string target = m[2];
                 const std::string head = target.substr(0, target.find('/'));
                 std::string fault;
-                if (auto it = kIncludeRoots.find(head); it != kIncludeRoots.end() && target.find('/') != std::string::npos) {
-                    if (!kAllowed.at(layer).count(it->second)) fault = layer + " may not include " + it->second;
+                if (auto it = kIncludeRoots.find(head);
+                    it != kIncludeRoots.end() && target.find('/') != std::string::npos) {
+                    if (!kAllowed.at(layer).count(it->second))
+                        fault = layer + " may not include " + it->second;
                 } else {
                     for (const auto& [prefix, users] : kThirdParty)
                         if (target.rfind(prefix, 0) == 0 && !users.count(layer))
                             fault = prefix + " is private to other layers than " + layer;
                 }
-                if (!fault.empty()) faults.push_back(relative + ":" + std::to_string(n) + ": " + target + " (" + fault + ")");
+                if (!fault.empty())
+                    faults.push_back(relative + ":" + std::to_string(n) + ": " + target + " (" + fault + ")");
             }
         }
     }
