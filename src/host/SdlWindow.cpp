@@ -167,7 +167,7 @@ SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullSc
     }
     if (!fullScreen) {
         fitScreen();
-        fitPending_ = true;
+        fitAtExpose_ = true;
     }
 }
 
@@ -217,7 +217,7 @@ void SdlWindow::setFullScreen(bool on) {
             break;
     }
     sizeChanged();
-    fitPending_ = way_ == FullScreenWay::WindowManager && !on;
+    fitAtResize_ = way_ == FullScreenWay::WindowManager && !on;
 }
 
 WindowSize SdlWindow::pixelSize() const {
@@ -244,19 +244,19 @@ void SdlWindow::releaseCanvas() {
     shown_ = false;
 }
 
-void SdlWindow::fitIfPending() {
-    if (!fitPending_ || fullScreen_) return;
-    fitPending_ = false;
-    fitScreen();
-}
-
 void SdlWindow::sizeChanged() {
     releaseCanvas();
-    fitIfPending();
+    if (fitAtResize_ && !fullScreen_) {
+        fitAtResize_ = false;
+        fitScreen();
+    }
 }
 
 void SdlWindow::exposed() {
-    fitIfPending();
+    if (fitAtExpose_ && !fullScreen_) {
+        fitAtExpose_ = false;
+        fitScreen();
+    }
 }
 
 bool SdlWindow::makeSharedCanvas(WindowSize size) {

@@ -111,7 +111,6 @@ private:
     // Makes a shown, windowed window fit its screen, centred there, when it
     // does not.
     void fitScreen();
-    void fitIfPending();
 
     SDL_Window* window_ = nullptr;
     // The window's surface (owned by SDL) as it was when the canvas was made.
@@ -131,10 +130,12 @@ private:
     WindowSize stageSize_;
     WindowSize windowedSize_;               // what leaving full screen comes back to
     int frameWidth_ = 0, frameHeight_ = 0;  // the window manager's frame around the window
-    // A windowed window not yet fitted to its screen with its frame: fitted
-    // at the next expose or resize (a window manager frames the window
-    // after it is mapped, and puts it back after full screen is left).
-    bool fitPending_ = false;
+    // A windowed window is fitted to its screen with its frame once a
+    // window manager has framed it: at its first expose after it opened, at
+    // the next resize after full screen was left (the window manager puts
+    // the window back then).
+    bool fitAtExpose_ = false;
+    bool fitAtResize_ = false;
     Path path_ = Path::WindowPixels;
     std::uint64_t generation_ = 0;
     bool fullScreen_ = false;
