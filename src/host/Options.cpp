@@ -36,7 +36,7 @@ bool* flagSlot(std::string_view name, Options& o) {
 
 std::string checkCombination(const Options& o) {
     if (!o.inspect.empty()) {
-        if (o.headless || o.windowed || !o.script.empty() || !o.module.empty())
+        if (o.headless || o.windowed || o.kiosk || !o.script.empty() || !o.module.empty())
             return "--inspect takes a module and no other run options";
         return "";
     }

@@ -112,6 +112,7 @@ TEST(Options, ErrorsExitWithTwo) {
         {{"--headless", "--windowed", "--script", "-"}, "--windowed and --headless exclude each other"},
         {{"a.tmod", "b.tmod"}, "more than one module given: a.tmod and b.tmod"},
         {{"--inspect", "a.tmod", "--headless"}, "--inspect takes a module and no other run options"},
+        {{"--inspect", "a.tmod", "--kiosk"}, "--inspect takes a module and no other run options"},
         {{"--windowed=yes"}, "--windowed takes no value"},
     };
     for (const auto& c : cases) {
