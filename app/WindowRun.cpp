@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "WindowIcon.h"
+#include "automation/HeadlessRun.h"
 #include "host/HeadlessHost.h"
 #include "host/SdlHost.h"
 #include "host/StageListener.h"
@@ -49,19 +50,6 @@ void warmFonts() {
     stage::textMeasurer().measure("Tally 你好 0123456789 +-=", style);
 }
 
-struct StageSize {
-    double width = 1024, height = 768, fps = 24;
-};
-
-// The stage takes the started module's size and frame rate, as in a headless
-// run, so stage coordinates agree between the two; an unreadable module keeps
-// the defaults (its load then logs why).
-StageSize stageSizeOf(const module::ModuleReadResult& read) {
-    StageSize size;
-    if (read.ok()) size = {read.data->width, read.data->height, read.data->frameRate};
-    return size;
-}
-
 }  // namespace
 
 int runWindow(const host::Options& options, std::chrono::steady_clock::time_point started) {
@@ -82,7 +70,9 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
 
     // Read once: the header sizes the stage, the rest is what the loader loads.
     module::ModuleReadResult startModule = module::readModuleFile(modulePath, moduleName);
-    const StageSize size = stageSizeOf(startModule);
+    // The stage takes the started module's size and frame rate, as in a
+    // headless run, so stage coordinates agree between the two.
+    const automation::StageSize size = automation::stageSizeOf(startModule);
     stage::Stage stage(size.width, size.height, size.fps);
     if (options.seed) stage.seedRandom(*options.seed);
     env.post = [&stage](std::function<void()> fn) { stage.post(std::move(fn)); };
