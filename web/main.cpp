@@ -15,6 +15,7 @@
 #include "module/ClassRegistry.h"
 #include "module/Loader.h"
 #include "module/ModuleReader.h"
+#include "stage/Runtime.h"
 #include "stage/Services.h"
 #include "web/JsBridge.h"
 #include "web/ModuleFetch.h"
@@ -45,6 +46,11 @@ std::optional<std::uint64_t> seedOf(const char* text) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void tally_init() {
+    // Everything the program shares (the shared service, the module
+    // environment, the class registry, the debug log) lives here for the
+    // page's whole life: the page calls in long after main has returned.
+    static stage::Runtime runtime;
+    static stage::Runtime::Use inUse(runtime);
     Codes::registerClasses(module::ClassRegistry::global());
     auto& env = module::ModuleEnvironment::current();
     env.contentRoot = "/content";

@@ -2,13 +2,13 @@
 
 #include "module/Instantiate.h"
 #include "module/ModuleReader.h"
+#include "stage/Runtime.h"
 #include "stage/Services.h"
 
 namespace tally::module {
 
 ModuleEnvironment& ModuleEnvironment::current() {
-    static ModuleEnvironment env;
-    return env;
+    return stage::Runtime::current().get<ModuleEnvironment>();
 }
 
 std::filesystem::path ModuleEnvironment::resolve(const std::string& name) const {
@@ -102,6 +102,18 @@ void Loader::complete(std::uint64_t serial, std::shared_ptr<const ModuleData> da
 void Loader::unload() {
     ++loadSerial_;  // a completion still on its way is dropped
     waitingForStage_ = nullptr;
+    // A module loaded inside this one (an activity in a menu's host, its
+    // loader there or its root moved there) goes with it: its sounds,
+    // timelines and timers stop too.
+    if (auto root = root_.lock()) {
+        std::vector<stage::Node*> stack{root.get()};
+        while (!stack.empty()) {
+            stage::Node* n = stack.back();
+            stack.pop_back();
+            if (const auto& own = n->ownScope(); own && own != scope_) own->close();
+            for (const stage::NodePtr& child : n->children()) stack.push_back(child.get());
+        }
+    }
     if (scope_) scope_->close();
     if (auto root = root_.lock(); root && root->parent() == this) removeChild(root.get());
     scope_.reset();

@@ -37,6 +37,7 @@ struct ModuleEnvironment {
     // its bytes or an error are in. Unset, loaders read the file at once.
     std::function<void(const std::filesystem::path& file, std::function<void(FetchedModule)> done)> fetch;
 
+    // The environment of the runtime in use (stage/Runtime.h).
     static ModuleEnvironment& current();
     // contentRoot / baseDir / name, with the name's text kept as it is
     // (".." segments resolve as the file system does when opened).

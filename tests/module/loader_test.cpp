@@ -149,6 +149,28 @@ TEST_F(LoaderTest, UnloadStopsTimelinesTimersAndSoundsWhereverTheClipIs) {
     EXPECT_EQ(completions, 1);
 }
 
+// A module loaded inside another (an activity in a menu's host, moved there
+// from its loader) stops with the one that holds it.
+TEST_F(LoaderTest, AModuleInsideAnotherStopsWithIt) {
+    put("menu.tmod", testing::plainModule(1));
+    put("activity.tmod", testing::plainModule(10, true));
+    stage::ClipPtr menu, activity;
+    auto outer = startLoad("menu.tmod", &menu);
+    stage.tick();
+    ASSERT_NE(menu, nullptr);
+    auto inner = std::make_shared<Loader>();
+    inner->load("activity.tmod", [&](const stage::ClipPtr& clip) { activity = clip; });
+    menu->addChild(inner);
+    stage.tick();
+    ASSERT_NE(activity, nullptr);
+    menu->addChild(activity);  // out of its loader, as the menu does
+    ASSERT_EQ(sounds.played.back(), "activity.tmod#jingle");
+
+    outer->unload();
+    EXPECT_TRUE(sounds.channels.back()->stopped);
+    EXPECT_FALSE(inner->moduleScope()->open());
+}
+
 TEST_F(LoaderTest, UnloadTakesContentStillInTheLoaderOut) {
     put("m.tmod", testing::plainModule(4));
     stage::ClipPtr clip;
