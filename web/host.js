@@ -664,7 +664,7 @@
       ready,
       screenshots,
       exitCode: 0,
-      // Runs a script as `tally --headless --seed N --script - MODULE` does
+      // Runs a script as `tally --headless --seed N [--kiosk] --script - MODULE` does
       // and resolves with its output. Images are decoded by the browser in
       // the background: a run whose screenshots met one still decoding runs
       // again once it is ready (the virtual clock gives the same run).
@@ -676,7 +676,8 @@
         for (let pass = 0; pass < 4; ++pass) {
           gfx.missedImages = false;
           await freshProgram();
-          out = program.ccall('tally_run_script', 'string', ['string', 'string', 'string'], [script, module, seed]);
+          out = program.ccall('tally_run_script', 'string', ['string', 'string', 'string', 'number'],
+            [script, module, seed, options.kiosk ? 1 : 0]);
           const pending = gfx.pendingImages();
           if (!gfx.missedImages || !pending.length) break;
           await Promise.all(pending);

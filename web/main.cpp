@@ -112,9 +112,9 @@ EMSCRIPTEN_KEEPALIVE int tally_set_sound_lengths(const char* json) {
 
 // The output of an automation run; valid until the next run.
 EMSCRIPTEN_KEEPALIVE const char* tally_run_script(const char* script, const char* moduleName,
-                                                  const char* seed) {
+                                                  const char* seed, int kiosk) {
     static std::string out;
-    out = web::runAutomation(script, moduleName, seedOf(seed));
+    out = web::runAutomation(script, moduleName, seedOf(seed), kiosk != 0);
     return out.c_str();
 }
 
