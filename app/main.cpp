@@ -26,8 +26,9 @@ int main(int argc, char** argv) {
     const host::ContentSearch content =
         host::findContentRoot(std::filesystem::read_symlink("/proc/self/exe", ec),
                               std::getenv("TALLY_CONTENT"), TALLY_INSTALLED_CONTENT);
-    const host::OptionsResult parsed = host::parseOptions(argc, argv, content.root);
+    host::OptionsResult parsed = host::parseOptions(argc, argv, content.root);
     if (auto code = host::earlyExit(parsed, std::cout, std::cerr)) return *code;
+    parsed.options.kiosk |= host::kioskAsked(std::getenv("TALLY_KIOSK"));
     const host::Options& options = parsed.options;
     if (const std::string missing = host::missingContentMessage(options, content); !missing.empty()) {
         std::cerr << missing << "\n";

@@ -19,6 +19,9 @@ public:
     virtual void setFullScreen(bool on) = 0;
     virtual bool fullScreen() const = 0;
     virtual void quit() = 0;
+    // Kiosk mode (schools): the course shows no way out of itself; only
+    // the keyboard's quit key ends it.
+    virtual bool kiosk() const { return false; }
 };
 
 // One playback. `stop` never reports an end; a sound that plays to its end

@@ -72,6 +72,9 @@ void Index::InitUI() {
     // The menus are loaded into it.
     lesContainer_ = Vemora::Games::finder::lookUp(this, "lesContainer");
     if (auto exit = Vemora::Games::finder::lookUp(this, "btnExit")) {
+        // In kiosk mode a child cannot leave the course.
+        const stage::AppHost* app = stage() ? stage()->appHost() : nullptr;
+        if (app && app->kiosk()) exit->setVisible(false);
         exit->listen(
             stage::events::kClick,
             [this](stage::Event&) {
