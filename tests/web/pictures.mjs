@@ -13,7 +13,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { launch } from './lib/browser.mjs';
 import { startNginx } from './lib/nginx.mjs';
 import { webBuildDir } from './lib/paths.mjs';
@@ -21,11 +21,11 @@ import { requireWebSetup } from './lib/skip.mjs';
 import { openAutomation, run, screenshot } from './lib/automation.mjs';
 import { comparePictures, dataUrlOf, bufferOf } from './lib/pixels.mjs';
 
-export const limits = { mean: 2, box: 40 };
+import { limits } from './lib/limits.mjs';
 const script = 'tick\nwait 1500\nscreenshot shot.png\n';
 
 requireWebSetup('web_pictures');
-const [tally, content, nativeShots, out] = process.argv.slice(2);
+const [tally, content, nativeShots, out] = process.argv.slice(2).map((a) => resolve(a));
 rmSync(out, { recursive: true, force: true });
 mkdirSync(out, { recursive: true });
 

@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { chromiumPath } from './browser.mjs';
 import { nginxInstalled } from './nginx.mjs';
-import { webBuildDir } from './paths.mjs';
+import { sourceDir, webBuildDir } from './paths.mjs';
 
 export const SKIP = 77;
 
@@ -27,6 +27,10 @@ export function requireWebSetup(name) {
   if (!existsSync(join(webBuildDir, 'index.html'))) {
     if (!emscriptenInstalled()) {
       console.log(`${name}: skipped: Emscripten is not installed (Debian package emscripten), so there is no web build`);
+      process.exit(SKIP);
+    }
+    if (!existsSync(join(sourceDir, 'scripts/web'))) {
+      console.log(`${name}: skipped: this tree has no web build (scripts/web)`);
       process.exit(SKIP);
     }
     console.log(`FAIL: ${name}: no web build in ${webBuildDir} (scripts/web makes it)`);
