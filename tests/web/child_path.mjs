@@ -15,6 +15,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { serviceWorkerReady } from './lib/automation.mjs';
 import { launch } from './lib/browser.mjs';
 import { startNginx } from './lib/nginx.mjs';
 import { webBuildDir } from './lib/paths.mjs';
@@ -134,7 +135,7 @@ try {
   await walk('online', online.steps, online.dir);
   // The service worker must have the page under control before the network
   // goes away.
-  await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+  await serviceWorkerReady(page);
   await browser.context.setOffline(true);
   await page.reload();
   await walk('offline', offline.steps, offline.dir);

@@ -51,3 +51,15 @@ export async function run(page, script, { module, seed = 0 }, { timeout = 60000 
 export async function screenshot(page, name) {
   return await page.evaluate((n) => (window.tally.screenshots || {})[n] || null, name);
 }
+
+// Resolves once the page's service worker (if it registered one) is active;
+// true when there is one.
+export async function serviceWorkerReady(page) {
+  return await page.evaluate(async () => {
+    if (!navigator.serviceWorker) return false;
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration) return false;
+    await navigator.serviceWorker.ready;
+    return true;
+  });
+}

@@ -46,6 +46,7 @@ export async function launch({ viewport = { width: 1024, height: 768 }, hasTouch
   });
   return {
     context,
+    profile,
     async close() {
       await context.close();
       rmSync(profile, { recursive: true, force: true });
