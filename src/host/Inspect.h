@@ -4,11 +4,14 @@
 
 #include <iosfwd>
 
-#include "host/AutomationDump.h"
+#include "automation/AutomationDump.h"
 #include "host/Options.h"
 #include "module/ModuleData.h"
 
 namespace tally::host {
+
+using automation::compactNumber;
+using automation::Json;
 
 // The inspector's JSON of module data. Each symbol node holds its name (for
 // placed children), symbol, class, frame count, labels ({label: frame}) and

@@ -17,15 +17,17 @@ namespace {
 
 // Source folder (relative to the project root) to its layer.
 const std::vector<std::pair<std::string, std::string>> kFolders = {
-    {"src/stage", "stage"},   {"src/module", "module"}, {"src/media", "media"},
-    {"src/host", "host"},     {"src/engine", "engine"}, {"src/course", "course"},
-    {"tools", "builder"},     {"app", "app"},
+    {"src/stage", "stage"},   {"src/module", "module"}, {"src/automation", "automation"},
+    {"src/media", "media"},   {"src/host", "host"},     {"src/engine", "engine"},
+    {"src/course", "course"}, {"src/web", "web"},       {"tools", "builder"},
+    {"app", "app"},           {"web", "webapp"},
 };
 
 // First path component of a project include to the layer it belongs to.
 const std::map<std::string, std::string> kIncludeRoots = {
-    {"stage", "stage"},   {"module", "module"}, {"media", "media"}, {"host", "host"},
-    {"Vemora", "engine"}, {"pexa", "engine"},   {"Codes", "course"}, {"builder", "builder"},
+    {"stage", "stage"},  {"module", "module"},   {"automation", "automation"}, {"media", "media"},
+    {"host", "host"},    {"web", "web"},         {"Vemora", "engine"},         {"pexa", "engine"},
+    {"Codes", "course"}, {"builder", "builder"},
 };
 
 // Layer to the layers it may include (itself included).
@@ -33,17 +35,21 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"stage", {"stage"}},
     {"module", {"module", "stage"}},
     {"media", {"media", "module", "stage"}},
-    {"host", {"host", "media", "module", "stage"}},
+    {"automation", {"automation", "module", "stage"}},
+    {"host", {"host", "automation", "media", "module", "stage"}},
     {"engine", {"engine", "module", "stage"}},
     {"course", {"course", "engine", "module", "stage"}},
     {"builder", {"builder", "course", "engine", "module", "stage"}},
-    {"app", {"app", "host", "media", "module", "stage", "engine", "course"}},
+    {"app", {"app", "host", "automation", "media", "module", "stage", "engine", "course"}},
+    // The browser's host and program: never the media layer or the native hosts.
+    {"web", {"web", "automation", "module", "stage", "engine"}},
+    {"webapp", {"webapp", "web", "automation", "module", "stage", "engine", "course"}},
 };
 
 // Header prefix of a third-party library to the layers that may use it.
 const std::vector<std::pair<std::string, std::set<std::string>>> kThirdParty = {
-    {"SDL", {"media", "host"}},    {"cairo", {"media", "host"}}, {"pango", {"media"}},
-    {"fontconfig", {"media"}},     {"mpg123", {"media"}},        {"nlohmann", {"module", "host"}},
+    {"SDL", {"media", "host"}}, {"cairo", {"media", "host"}}, {"pango", {"media"}},
+    {"fontconfig", {"media"}},  {"mpg123", {"media"}},        {"nlohmann", {"module", "automation", "host"}},
     {"pugixml", {"builder"}},
 };
 
@@ -61,6 +67,7 @@ TEST(LayerEdges, EveryIncludeFollowsAnAllowedEdge) {
     std::vector<std::string> faults;
     int files = 0;
     for (const auto& [folder, _] : kFolders) {
+        if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             const auto ext = entry.path().extension();
             if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
@@ -75,14 +82,17 @@ TEST(LayerEdges, EveryIncludeFollowsAnAllowedEdge) {
                 const std::string target = m[2];
                 const std::string head = target.substr(0, target.find('/'));
                 std::string fault;
-                if (auto it = kIncludeRoots.find(head); it != kIncludeRoots.end() && target.find('/') != std::string::npos) {
-                    if (!kAllowed.at(layer).count(it->second)) fault = layer + " may not include " + it->second;
+                if (auto it = kIncludeRoots.find(head);
+                    it != kIncludeRoots.end() && target.find('/') != std::string::npos) {
+                    if (!kAllowed.at(layer).count(it->second))
+                        fault = layer + " may not include " + it->second;
                 } else {
                     for (const auto& [prefix, users] : kThirdParty)
                         if (target.rfind(prefix, 0) == 0 && !users.count(layer))
                             fault = prefix + " is private to other layers than " + layer;
                 }
-                if (!fault.empty()) faults.push_back(relative + ":" + std::to_string(n) + ": " + target + " (" + fault + ")");
+                if (!fault.empty())
+                    faults.push_back(relative + ":" + std::to_string(n) + ": " + target + " (" + fault + ")");
             }
         }
     }

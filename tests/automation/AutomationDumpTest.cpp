@@ -1,10 +1,10 @@
-#include "host/AutomationDump.h"
+#include "automation/AutomationDump.h"
 
 #include <gtest/gtest.h>
 
 #include "../stage/StageTestSupport.h"
 
-namespace tally::host {
+namespace tally::automation {
 namespace {
 
 using stage::testing::boxClip;
@@ -79,4 +79,4 @@ TEST(AutomationDump, OtherNodesGiveNullForClipKeys) {
 }
 
 }  // namespace
-}  // namespace tally::host
+}  // namespace tally::automation

@@ -14,7 +14,7 @@
 
 #include "stage/Node.h"
 
-namespace tally::host {
+namespace tally::automation {
 
 // Every node that the path matches, each once, in drawing order (the node
 // drawn first comes first). An empty path or an empty step matches nothing.
@@ -29,4 +29,4 @@ stage::NodePtr findFrontmost(const stage::Node& root, std::string_view path);
 // stacking order.
 std::vector<stage::NodePtr> namedChildren(const stage::Node& node);
 
-}  // namespace tally::host
+}  // namespace tally::automation

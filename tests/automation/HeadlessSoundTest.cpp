@@ -1,4 +1,4 @@
-#include "host/HeadlessSound.h"
+#include "automation/HeadlessSound.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "stage/Scope.h"
 
-namespace tally::host {
+namespace tally::automation {
 namespace {
 
 // A 10 fps stage (100 ms a frame) with sounds of fixed lengths.
@@ -113,4 +113,4 @@ TEST_F(HeadlessSound, AnEndHandlerMayStartTheNextSound) {
 }
 
 }  // namespace
-}  // namespace tally::host
+}  // namespace tally::automation

@@ -1,10 +1,12 @@
-#include "host/Script.h"
+#include "automation/Script.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
+#include <version>
 
-namespace tally::host {
+namespace tally::automation {
 
 namespace {
 
@@ -33,8 +35,18 @@ std::vector<Word> splitWords(std::string_view line) {
 
 std::optional<double> parseNumber(std::string_view s) {
     double v = 0;
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+#else
+    // A standard library without floating-point from_chars (the browser
+    // build's): strtod, held to from_chars' syntax (no '+', no hex digits).
+    if (s.empty() || s[0] == '+' || s.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+    const std::string text(s);
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+#endif
     return v;
 }
 
@@ -156,4 +168,4 @@ ParsedLine parseLine(std::string_view line, int lineNumber) {
     return LineParser(line, lineNumber).parse();
 }
 
-}  // namespace tally::host
+}  // namespace tally::automation

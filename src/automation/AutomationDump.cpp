@@ -1,13 +1,13 @@
-#include "host/AutomationDump.h"
+#include "automation/AutomationDump.h"
 
 #include <cmath>
 #include <type_traits>
 
-#include "host/PathQuery.h"
+#include "automation/PathQuery.h"
 #include "stage/Clip.h"
 #include "stage/Leaves.h"
 
-namespace tally::host {
+namespace tally::automation {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::vector<std::string> treeLines(const Node& node) {
     return out;
 }
 
-}  // namespace tally::host
+}  // namespace tally::automation

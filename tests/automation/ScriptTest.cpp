@@ -1,13 +1,13 @@
-#include "host/Script.h"
+#include "automation/Script.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "../stage/StageTestSupport.h"
-#include "host/ScriptRunner.h"
+#include "automation/ScriptRunner.h"
 
-namespace tally::host {
+namespace tally::automation {
 namespace {
 
 using stage::testing::boxClip;
@@ -152,4 +152,4 @@ TEST_F(ScriptRun, AQuitRequestEndsTheRunAfterTheCommand) {
 }
 
 }  // namespace
-}  // namespace tally::host
+}  // namespace tally::automation

@@ -10,7 +10,7 @@
 
 #include "stage/Geometry.h"
 
-namespace tally::host {
+namespace tally::automation {
 
 struct Command {
     enum class Kind { Tick, Wait, Move, Down, Up, Click, Dump, Tree, Screenshot, Echo, Unload };
@@ -30,4 +30,4 @@ struct ParsedLine {
 
 ParsedLine parseLine(std::string_view line, int lineNumber);
 
-}  // namespace tally::host
+}  // namespace tally::automation

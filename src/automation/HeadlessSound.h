@@ -22,7 +22,7 @@
 #include "stage/Services.h"
 #include "stage/Stage.h"
 
-namespace tally::host {
+namespace tally::automation {
 
 class HeadlessSoundSystem : public stage::SoundSystem {
 public:
@@ -55,4 +55,4 @@ private:
     std::shared_ptr<bool> alive_;                    // the channels' timers check it
 };
 
-}  // namespace tally::host
+}  // namespace tally::automation

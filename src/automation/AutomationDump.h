@@ -9,7 +9,7 @@
 
 #include "stage/Node.h"
 
-namespace tally::host {
+namespace tally::automation {
 
 using Json = nlohmann::ordered_json;
 
@@ -28,4 +28,4 @@ Json dumpNode(const stage::Node& node);
 // text as a JSON string.
 std::vector<std::string> treeLines(const stage::Node& node);
 
-}  // namespace tally::host
+}  // namespace tally::automation

@@ -1,8 +1,8 @@
-#include "host/HeadlessSound.h"
+#include "automation/HeadlessSound.h"
 
 #include <algorithm>
 
-namespace tally::host {
+namespace tally::automation {
 
 class HeadlessSoundSystem::Channel : public stage::SoundChannel,
                                      public std::enable_shared_from_this<HeadlessSoundSystem::Channel> {
@@ -113,4 +113,4 @@ void HeadlessSoundSystem::stopAll() {
     for (auto& channel : playing) channel->stopSilently();
 }
 
-}  // namespace tally::host
+}  // namespace tally::automation

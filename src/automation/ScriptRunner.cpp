@@ -1,9 +1,9 @@
-#include "host/ScriptRunner.h"
+#include "automation/ScriptRunner.h"
 
-#include "host/AutomationDump.h"
-#include "host/PathQuery.h"
+#include "automation/AutomationDump.h"
+#include "automation/PathQuery.h"
 
-namespace tally::host {
+namespace tally::automation {
 
 namespace {
 
@@ -87,4 +87,4 @@ int runScript(std::istream& script, const ScriptContext& ctx) {
     return 0;
 }
 
-}  // namespace tally::host
+}  // namespace tally::automation

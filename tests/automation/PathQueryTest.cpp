@@ -1,10 +1,10 @@
-#include "host/PathQuery.h"
+#include "automation/PathQuery.h"
 
 #include <gtest/gtest.h>
 
 #include "../stage/StageTestSupport.h"
 
-namespace tally::host {
+namespace tally::automation {
 namespace {
 
 using stage::testing::boxClip;
@@ -83,4 +83,4 @@ TEST_F(PathTree, FrontmostIsDrawnLastAndVisible) {
 }
 
 }  // namespace
-}  // namespace tally::host
+}  // namespace tally::automation

@@ -1,10 +1,10 @@
-#include "host/PathQuery.h"
+#include "automation/PathQuery.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-namespace tally::host {
+namespace tally::automation {
 
 namespace {
 
@@ -104,4 +104,4 @@ NodePtr findFrontmost(const Node& root, std::string_view path) {
     return all.empty() ? nullptr : all.back();
 }
 
-}  // namespace tally::host
+}  // namespace tally::automation

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/Script.h"
+#include "automation/Script.h"
 #include "stage/Stage.h"
 
-namespace tally::host {
+namespace tally::automation {
 
 struct ScriptContext {
     stage::Stage& stage;
@@ -31,4 +31,4 @@ int runScript(std::istream& script, const ScriptContext& context);
 // Runs one parsed command; returns "" or the error message.
 std::string runCommand(const Command& command, const ScriptContext& context);
 
-}  // namespace tally::host
+}  // namespace tally::automation
