@@ -14,7 +14,7 @@ import { launch } from './lib/browser.mjs';
 import { startNginx } from './lib/nginx.mjs';
 import { webBuildDir } from './lib/paths.mjs';
 import { requireWebSetup } from './lib/skip.mjs';
-import { scenarioArgs, expectedOutput, openAutomation, run } from './lib/automation.mjs';
+import { scenarioArgs, openAutomation, run } from './lib/automation.mjs';
 import { firstDifference, readExceptions } from './lib/compare.mjs';
 
 requireWebSetup('web_scenarios');
@@ -44,7 +44,7 @@ async function worker() {
   while (next < names.length) {
     const name = names[next++];
     const script = readFileSync(join(scenarioDir, `${name}.script`), 'utf8');
-    const expected = expectedOutput(join(scenarioDir, `${name}.expected`)).text;
+    const expected = readFileSync(join(scenarioDir, `${name}.expected`), 'utf8');
     let actual;
     try {
       actual = await run(page, script, scenarioArgs(script));

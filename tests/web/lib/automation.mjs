@@ -1,7 +1,6 @@
 // The page's automation (docs/web.md): index.html?automation=1 exposes
 // window.tally, whose run(script, {module, seed}) gives the text that
 // `tally --headless --seed SEED --script - MODULE` prints.
-import { readFileSync } from 'node:fs';
 
 // A scenario's module and seed from its "# tally: [--seed N] [MODULE]" line
 // (tests/scenarios/run_scenario.sh reads the same line).
@@ -17,27 +16,26 @@ export function scenarioArgs(scriptText) {
   return { module, seed };
 }
 
-// The expected text without the "exit CODE" line that run_scenario.sh adds.
-export function expectedOutput(path) {
-  const lines = readFileSync(path, 'utf8').split('\n');
-  while (lines.length && lines[lines.length - 1] === '') lines.pop();
-  const exit = lines.length && /^exit \d+$/.test(lines[lines.length - 1]) ? lines.pop() : null;
-  return { text: lines.join('\n') + (lines.length ? '\n' : ''), exit };
-}
 
 // Opens the automation page in PAGE and waits until it is ready.
 export async function openAutomation(page, baseUrl, { timeout = 60000 } = {}) {
   await page.goto(`${baseUrl}index.html?automation=1`);
-  await page.waitForFunction(() => window.tally && window.tally.ready === true, null, { timeout });
+  await page.waitForFunction(() => window.tally, null, { timeout });
+  await page.evaluate(() => window.tally.ready);
 }
 
-// Runs SCRIPT on MODULE with SEED; resolves to the output text. Screenshots
-// the script takes stay in window.tally.screenshots.
+// Runs SCRIPT on MODULE with SEED; resolves to the output text followed by
+// "exit CODE" (the run's window.tally.exitCode), as run_scenario.sh adds it
+// to the native output. Screenshots the script takes stay in
+// window.tally.screenshots.
 export async function run(page, script, { module, seed = 0 }, { timeout = 60000 } = {}) {
   let timer;
   try {
     return await Promise.race([
-      page.evaluate(([s, o]) => window.tally.run(s, o), [script, { module, seed }]),
+      page.evaluate(
+        async ([s, o]) => (await window.tally.run(s, o)) + `exit ${window.tally.exitCode}\n`,
+        [script, { module, seed }],
+      ),
       new Promise((_, fail) => {
         timer = setTimeout(() => fail(new Error(`no answer in ${timeout / 1000} s`)), timeout);
       }),
