@@ -7,7 +7,7 @@
 // Where to touch comes from the native program: the same path run by
 // `tally --headless` dumps every target before it is touched, so the test
 // holds no coordinates. The debug log, which the page writes to its console,
-// shows that each step happened; the menu and the browser are checked against
+// shows that each step happened and that nothing failed to load; the menu and the browser are checked against
 // the native render of the same moment (the pictures test's limits).
 //
 //   node child_path.mjs TALLY CONTENT OUT
@@ -29,12 +29,15 @@ const openLesson1 = [
   { tap: 'btnPage0' },
   { tap: 'btn0', expect: /lession1\/caidan\.tmod/, says: 'lesson 1 opens' },
 ];
-const path = [
-  ...openLesson1,
+const wrongInGame1 = [
   { tap: '**/a3', expect: /lession1\/game1\.tmod/, says: 'game 1 opens' },
   { tap: '**/host/btn0' },
   { tap: '**/host/btn10' },
   { tap: '**/host/btnCheck', expect: /Swfs\/cuo\d+\.tmod/, says: 'a wrong link fails' },
+];
+const path = [
+  ...openLesson1,
+  ...wrongInGame1,
   { wait: 2500 },
   { tap: '**/host/btnRestart' },
   ...pairs.flatMap(([a, b]) => [{ tap: `**/host/btn${a}` }, { tap: `**/host/btn${b}` }]),
@@ -129,7 +132,7 @@ async function walk(name, steps, nativeDir) {
 }
 
 const online = nativeRun(path, 'online');
-const offline = nativeRun(openLesson1, 'offline');
+const offline = nativeRun([...openLesson1, ...wrongInGame1], 'offline');
 try {
   await page.goto(server.url);
   await walk('online', online.steps, online.dir);
@@ -142,6 +145,10 @@ try {
 } catch (e) {
   failures.push(`the path broke off: ${e.message}`);
 }
+// Whatever went wrong on the way: a file the page could not fetch (online
+// or from the service worker's copy), a module shown in a stand-in's place.
+const trouble = [...new Set(log.filter((l) => /cannot fetch|cannot be shown|page error/.test(l)))];
+if (trouble.length) failures.push(`the page's debug log: ${trouble.slice(0, 5).join('; ')}${trouble.length > 5 ? ' …' : ''}`);
 writeFileSync(join(out, 'console.txt'), log.join('\n') + '\n');
 await browser.close();
 await server.stop();
