@@ -1,9 +1,10 @@
 // Figures of the web build in Debian's chromium, served by nginx with the
 // committed site rules on loopback, RUNS runs each, median [min-max]:
 //   download     bytes on the wire (gzip where nginx compresses) for the
-//                program (the page, its scripts and the WebAssembly), the
-//                font, and lesson 1: every file under its folder as nginx
-//                sends it;
+//                program (the page, its scripts and the WebAssembly) and the
+//                font on the first visit; lesson 1: its modules and every
+//                file of its folder as nginx sends them, and what the page
+//                fetches in the first 4 s of its menu (Volume6/ content);
 //   first frame  navigation start to the end of the first animation-frame
 //                callback that drew the stage (a path, text or an image on a
 //                canvas), cold (a fresh profile) and warm (the same page
@@ -113,10 +114,31 @@ for (let run = 0; run < runs; run++) {
   await browser.close();
 }
 
-// Lesson 1 as nginx sends it.
-const lessonDir = walk(webBuildDir).find((f) => /lession1\/caidan\.tmod$/.test(f));
-let lesson = 0;
-if (lessonDir) for (const f of walk(join(lessonDir, '..'))) lesson += onTheWire(f);
+// Lesson 1 as nginx sends it: its modules, and every file of its folder
+// (the sounds too, which the page fetches only when they play).
+const lessonDir = join(walk(webBuildDir).find((f) => /lession1\/caidan\.tmod$/.test(f)), '..');
+let lessonModules = 0, lessonAll = 0;
+for (const f of walk(lessonDir)) {
+  lessonAll += onTheWire(f);
+  if (f.endsWith('.tmod')) lessonModules += onTheWire(f);
+}
+// What the page fetches when lesson 1's menu is opened by itself, in its
+// first 4 s (the menu, its introduction, the prefetched modules).
+let lessonOpened = 0;
+{
+  const browser = await launch();
+  const page = await browser.context.newPage();
+  const finished = [];
+  page.on('requestfinished', (r) => finished.push(r));
+  await page.goto(`${server.url}index.html?module=Volume6/lession1/caidan.tmod`);
+  await page.waitForTimeout(4000);
+  for (const r of finished) {
+    if (!new URL(r.url()).pathname.startsWith('/content/Volume6/')) continue;
+    const { responseBodySize, responseHeadersSize } = await r.sizes();
+    lessonOpened += responseBodySize + responseHeadersSize;
+  }
+  await browser.close();
+}
 
 // The drag at 1920x1080, and memory in the activity.
 const drag = [], rss = [], heap = [];
@@ -194,7 +216,7 @@ const kb = (b) => `${(b / 1024).toFixed(0)} KB`;
 console.log(`runs: ${runs}, activity ${activity}, ${moves} pointer moves`);
 console.log(`download, program (page, scripts, WebAssembly), gzip: ${kb(sizes.program)}`);
 console.log(`download, font: ${kb(sizes.font)}; the rest of the first visit: ${kb(sizes.other)}`);
-console.log(`download, lesson 1 (every file of its folder, as nginx sends it): ${kb(lesson)}`);
+console.log(`download, lesson 1: its modules ${kb(lessonModules)}, every file of its folder ${kb(lessonAll)} (as nginx sends them); fetched in the first 4 s of its menu: ${kb(lessonOpened)}`);
 console.log(`first frame, cold: ${show(stats(cold), 'ms')}`);
 console.log(`first frame, warm: ${show(stats(warm), 'ms')}`);
 const d = stats(drag);
