@@ -26,6 +26,7 @@ import { serviceWorkerReady } from '../../tests/web/lib/automation.mjs';
 import { launch } from '../../tests/web/lib/browser.mjs';
 import { startNginx } from '../../tests/web/lib/nginx.mjs';
 import { webBuildDir } from '../../tests/web/lib/paths.mjs';
+import { stageToPage } from '../../tests/web/lib/stage.mjs';
 
 const runs = Number(process.env.RUNS || 5);
 const activity = process.env.ACTIVITY || 'Volume6/lession1/game2.tmod';
@@ -149,15 +150,16 @@ for (let run = 0; run < runs; run++) {
   await page.goto(`${server.url}index.html?module=${activity}`);
   await page.waitForFunction(() => window.__firstFrame !== undefined, null, { timeout: 30000 });
   await page.waitForTimeout(1500);
-  const box = await page.locator('canvas').first().boundingBox();
-  const scale = Math.min(box.width / 1024, box.height / 768);
-  const at = (x, y) => [box.x + (box.width - 1024 * scale) / 2 + x * scale, box.y + (box.height - 768 * scale) / 2 + y * scale];
-  await page.mouse.move(...at(tileX, tileY));
+  const at = async (x, y) => {
+    const p = await stageToPage(page, { x, y });
+    return [p.x, p.y];
+  };
+  await page.mouse.move(...(await at(tileX, tileY)));
   await page.mouse.down();
   const since = await page.evaluate(() => performance.now());
   for (let i = 0; i < moves; i++) {
     const dx = 300 * Math.sin((i / moves) * Math.PI * 4);
-    await page.mouse.move(...at(tileX + 200 + dx, tileY - 150));
+    await page.mouse.move(...(await at(tileX + 200 + dx, tileY - 150)));
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   }
   await page.mouse.up();

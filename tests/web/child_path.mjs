@@ -22,6 +22,7 @@ import { webBuildDir } from './lib/paths.mjs';
 import { requireWebSetup } from './lib/skip.mjs';
 import { comparePictures, dataUrlOf, bufferOf } from './lib/pixels.mjs';
 import { limits } from './lib/limits.mjs';
+import { stageToPage } from './lib/stage.mjs';
 
 const pairs = [[0, 9], [1, 16], [2, 10], [3, 17], [4, 11], [5, 13], [6, 14], [7, 12], [8, 15]];
 const openLesson1 = [
@@ -87,17 +88,6 @@ page.on('console', (m) => log.push(m.text()));
 page.on('pageerror', (e) => log.push(`page error: ${e.message}`));
 const failures = [];
 
-// Stage coordinates (1024x768) to the page's, through the letterboxed 4:3
-// picture inside the canvas element.
-async function toPage({ x, y }) {
-  const box = await page.locator('canvas').first().boundingBox();
-  const scale = Math.min(box.width / 1024, box.height / 768);
-  return {
-    x: box.x + (box.width - 1024 * scale) / 2 + x * scale,
-    y: box.y + (box.height - 768 * scale) / 2 + y * scale,
-  };
-}
-
 async function shown(pattern, since, timeout = 5000) {
   for (const end = Date.now() + timeout; Date.now() < end; await page.waitForTimeout(50)) {
     if (log.slice(since).some((l) => pattern.test(l))) return true;
@@ -110,7 +100,7 @@ async function walk(name, steps, nativeDir) {
     if (step.wait) await page.waitForTimeout(step.wait);
     if (!step.tap) continue;
     const since = log.length;
-    const { x, y } = await toPage(step.at);
+    const { x, y } = await stageToPage(page, step.at);
     await page.touchscreen.tap(x, y);
     await page.waitForTimeout(150);
     if (step.expect && !(await shown(step.expect, since))) {

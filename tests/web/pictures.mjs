@@ -12,13 +12,13 @@
 // each lesson's menu, which it does not hold, are rendered here natively.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { cpus, tmpdir } from 'node:os';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { launch } from './lib/browser.mjs';
 import { startNginx } from './lib/nginx.mjs';
 import { webBuildDir } from './lib/paths.mjs';
 import { requireWebSetup } from './lib/skip.mjs';
-import { openAutomation, run, screenshot } from './lib/automation.mjs';
+import { onAutomationPages, run, screenshot } from './lib/automation.mjs';
 import { comparePictures, dataUrlOf, bufferOf } from './lib/pixels.mjs';
 
 import { limits } from './lib/limits.mjs';
@@ -54,41 +54,33 @@ for (const row of extra) {
 const server = await startNginx(webBuildDir);
 const browser = await launch();
 const failures = [];
-const pages = Math.max(1, Math.min(4, cpus().length));
-let next = 0;
-async function worker() {
-  const page = await browser.context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
-  await openAutomation(page, server.url);
-  while (next < rows.length) {
-    const row = rows[next++];
-    const nativeUrl = dataUrlOf(readFileSync(row.native));
-    let webUrl = null, result = null, problem = null;
-    try {
-      await run(page, script, { module: row.module, seed: 0 });
-      webUrl = await screenshot(page, 'shot.png');
-      if (!webUrl) problem = 'the page stored no screenshot';
-      else result = await comparePictures(page, nativeUrl, webUrl);
-    } catch (e) {
-      problem = e.message;
-    }
-    if (result && result.size !== result.webSize) problem = `the browser's picture is ${result.webSize}, the native one ${result.size}`;
-    else if (result && (result.mean > limits.mean || result.worstBox > limits.box)) {
-      problem = `mean difference ${result.mean.toFixed(2)}, worst 8x8 box ${result.worstBox.toFixed(1)} at (${result.worstAt.x}, ${result.worstAt.y})`;
-    }
-    if (problem) {
-      failures.push(row.name);
-      console.log(`FAIL: ${row.name} (${row.module}): ${problem}`);
-      writeFileSync(join(out, `${row.name}.native.png`), readFileSync(row.native));
-      if (webUrl) writeFileSync(join(out, `${row.name}.web.png`), bufferOf(webUrl));
-      if (result) writeFileSync(join(out, `${row.name}.diff.png`), bufferOf(result.diffUrl));
-    } else {
-      console.log(`ok: ${row.name}: mean ${result.mean.toFixed(2)}, worst box ${result.worstBox.toFixed(1)}`);
-    }
+await onAutomationPages(browser, server.url, rows, async (page, row) => {
+  const nativeUrl = dataUrlOf(readFileSync(row.native));
+  let webUrl = null, result = null, problem = null, broken = false;
+  try {
+    await run(page, script, { module: row.module, seed: 0 });
+    webUrl = await screenshot(page, 'shot.png');
+    if (!webUrl) problem = 'the page stored no screenshot';
+    else result = await comparePictures(page, nativeUrl, webUrl);
+  } catch (e) {
+    problem = e.message;
+    broken = true;
   }
-  await page.close();
-}
-await Promise.all(Array.from({ length: pages }, worker));
+  if (result && result.size !== result.webSize) problem = `the browser's picture is ${result.webSize}, the native one ${result.size}`;
+  else if (result && (result.mean > limits.mean || result.worstBox > limits.box)) {
+    problem = `mean difference ${result.mean.toFixed(2)}, worst 8x8 box ${result.worstBox.toFixed(1)} at (${result.worstAt.x}, ${result.worstAt.y})`;
+  }
+  if (problem) {
+    failures.push(row.name);
+    console.log(`FAIL: ${row.name} (${row.module}): ${problem}`);
+    writeFileSync(join(out, `${row.name}.native.png`), readFileSync(row.native));
+    if (webUrl) writeFileSync(join(out, `${row.name}.web.png`), bufferOf(webUrl));
+    if (result) writeFileSync(join(out, `${row.name}.diff.png`), bufferOf(result.diffUrl));
+  } else {
+    console.log(`ok: ${row.name}: mean ${result.mean.toFixed(2)}, worst box ${result.worstBox.toFixed(1)}`);
+  }
+  if (broken) throw new Error(problem);
+});
 await browser.close();
 await server.stop();
 rmSync(work, { recursive: true, force: true });

@@ -7,14 +7,13 @@
 //
 //   node scenarios.mjs SCENARIO_DIR OUT [NAME...]
 import { readdirSync, readFileSync, mkdirSync, writeFileSync, rmSync } from 'node:fs';
-import { cpus } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch } from './lib/browser.mjs';
 import { startNginx } from './lib/nginx.mjs';
 import { webBuildDir } from './lib/paths.mjs';
 import { requireWebSetup } from './lib/skip.mjs';
-import { scenarioArgs, openAutomation, run } from './lib/automation.mjs';
+import { scenarioArgs, onAutomationPages, run } from './lib/automation.mjs';
 import { firstDifference, readExceptions } from './lib/compare.mjs';
 
 requireWebSetup('web_scenarios');
@@ -33,33 +32,18 @@ mkdirSync(out, { recursive: true });
 const server = await startNginx(webBuildDir);
 const browser = await launch();
 const results = [];
-// A few pages of one browser share the scenarios; each page keeps its
-// program loaded from one scenario to the next.
-const pages = Math.max(1, Math.min(4, cpus().length, names.length));
-let next = 0;
-async function worker() {
-  const page = await browser.context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
-  await openAutomation(page, server.url);
-  while (next < names.length) {
-    const name = names[next++];
-    const script = readFileSync(join(scenarioDir, `${name}.script`), 'utf8');
-    const expected = readFileSync(join(scenarioDir, `${name}.expected`), 'utf8');
-    let actual;
-    try {
-      actual = await run(page, script, scenarioArgs(script));
-    } catch (e) {
-      actual = `(no output: ${e.message})\n`;
-      // A page that hung or broke is replaced for the next scenario.
-      await page.close().catch(() => {});
-      results.push({ name, expected, actual });
-      return worker();
-    }
-    results.push({ name, expected, actual });
+await onAutomationPages(browser, server.url, names, async (page, name) => {
+  const script = readFileSync(join(scenarioDir, `${name}.script`), 'utf8');
+  const expected = readFileSync(join(scenarioDir, `${name}.expected`), 'utf8');
+  const result = { name, expected, actual: '(no output)\n' };
+  results.push(result);
+  try {
+    result.actual = await run(page, script, scenarioArgs(script));
+  } catch (e) {
+    result.actual = `(no output: ${e.message})\n`;
+    throw e;
   }
-  await page.close();
-}
-await Promise.all(Array.from({ length: pages }, worker));
+});
 await browser.close();
 await server.stop();
 

@@ -1,6 +1,7 @@
 // The page's automation (docs/web.md): index.html?automation=1 exposes
 // window.tally, whose run(script, {module, seed}) gives the text that
 // `tally --headless --seed SEED --script - MODULE` prints.
+import { cpus } from 'node:os';
 
 // A scenario's module and seed from its "# tally: [--seed N] [MODULE]" line
 // (tests/scenarios/run_scenario.sh reads the same line).
@@ -60,4 +61,29 @@ export async function serviceWorkerReady(page) {
     await navigator.serviceWorker.ready;
     return true;
   });
+}
+
+// Runs EACH(page, item) for every item on a few automation pages of one
+// browser at once (at most 4, at most one a processor); each page keeps its
+// program loaded from one item to the next. A page whose run throws is
+// replaced for the items after it; EACH reports its own failures.
+export async function onAutomationPages(browser, baseUrl, items, each) {
+  const count = Math.max(1, Math.min(4, cpus().length, items.length));
+  let next = 0;
+  const worker = async () => {
+    const page = await browser.context.newPage();
+    page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+    await openAutomation(page, baseUrl);
+    while (next < items.length) {
+      const item = items[next++];
+      try {
+        await each(page, item);
+      } catch (e) {
+        await page.close().catch(() => {});
+        return worker();
+      }
+    }
+    await page.close();
+  };
+  await Promise.all(Array.from({ length: count }, worker));
 }
