@@ -87,6 +87,17 @@ def main():
     bad_ref = tiny()
     bad_ref["symbols"][0]["frames"] = [{"place": [{"key": 1, "kind": "shape", "ref": 4}]}]
     files["bad-reference.tmod"] = module(bad_ref)
+    # Symbols each placing the next (a chain) or four of the next (a fan-out):
+    # at the limits of docs/module-format.md they read, past them they do not.
+    def nested(levels, width):
+        symbols = [{"name": "s%d" % i, "class": "Clip",
+                    "frames": [{"place": [{"key": k + 1, "kind": "symbol", "ref": i + 1} for k in range(width)]
+                                if i + 1 < levels else []}]} for i in range(levels)]
+        return module({"root": "s0", "blobs": [], "symbols": symbols})
+    files["valid-chain-64.tmod"] = nested(64, 1)
+    files["deep-chain-65.tmod"] = nested(65, 1)
+    files["valid-fan-4x7.tmod"] = nested(7, 4)
+    files["fan-4x8.tmod"] = nested(8, 4)
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)

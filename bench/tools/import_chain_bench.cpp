@@ -16,6 +16,10 @@ using namespace tally::build;
 
 // lib0.tsrc imports lib1.tsrc ... ; each declares a text and a symbol placing
 // the next library's symbol, so the module uses every library in the chain.
+// Symbols may nest only so deep (ModuleLimits): every kRun-th symbol starts a
+// new run, which the module places itself, importing that library too.
+constexpr int kRun = 50;
+
 fs::path writeChain(int length) {
     const fs::path dir = fs::temp_directory_path() /
                          ("tally-import-chain-" + std::to_string(::getpid()) + "-" + std::to_string(length));
@@ -26,11 +30,15 @@ fs::path writeChain(int length) {
         lib << "library\n";
         if (i + 1 < length) lib << "import lib" << i + 1 << ".tsrc\n";
         lib << "text t" << i << " \"" << i << "\"\nsymbol S" << i << "\nplace text=t" << i << "\n";
-        if (i + 1 < length) lib << "place symbol=S" << i + 1 << "\n";
+        if (i + 1 < length && (i + 1) % kRun != 0) lib << "place symbol=S" << i + 1 << "\n";
         lib << "end\n";
     }
-    std::ofstream(dir / "src" / "main.tsrc")
-        << "import lib0.tsrc\nroot Main\nsymbol Main\nplace symbol=S0\nend\n";
+    std::string imports, places;
+    for (int i = 0; i < length; i += kRun) {
+        imports += "import lib" + std::to_string(i) + ".tsrc\n";
+        places += "place symbol=S" + std::to_string(i) + "\n";
+    }
+    std::ofstream(dir / "src" / "main.tsrc") << imports << "root Main\nsymbol Main\n" << places << "end\n";
     std::ofstream(dir / "required.tsv") << "";
     return dir;
 }

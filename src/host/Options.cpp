@@ -134,7 +134,9 @@ std::string missingContentMessage(const Options& options, const ContentSearch& s
     std::error_code ec;
     if (!options.contentRoot.empty()) {
         if (fs::is_directory(options.contentRoot, ec)) return "";
-        return "tally: the content folder " + options.contentRoot.string() + " does not exist";
+        const bool exists = fs::exists(options.contentRoot, ec);
+        return "tally: the content folder " + options.contentRoot.string() +
+               (exists ? " is not a folder" : " does not exist");
     }
     std::string places;
     for (const auto& p : search.looked) places += (places.empty() ? "" : ", ") + p.string();

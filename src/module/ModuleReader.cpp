@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "module/FormatNames.h"
+#include "module/ModuleLimits.h"
 #include "module/ModuleValidate.h"
 
 namespace tally::module {
@@ -298,23 +299,42 @@ private:
 };
 
 // Nesting of the header never goes deeper than a few levels; a deeper
-// document is corrupt (and would cost stack in the JSON library).
+// document is corrupt (and would cost stack in the JSON library). The depth
+// is found by a scan of the bytes before parsing: the JSON library's parser
+// with a callback, which could stop it on the way, takes time that grows
+// with the square of a list's length.
 constexpr int kMaxDepth = 16;
-struct TooDeep {};
+
+bool nestedTooDeeply(std::span<const std::uint8_t> text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (const std::uint8_t c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 ModuleData parseHeader(std::span<const std::uint8_t> headerBytes, std::span<const std::uint8_t> blobArea,
                        const std::string& sourceName) {
+    if (nestedTooDeeply(headerBytes)) fail("corrupt header (nested too deeply)");
     json header;
     try {
-        header =
-            json::parse(headerBytes.begin(), headerBytes.end(), [](int depth, json::parse_event_t, json&) {
-                if (depth > kMaxDepth) throw TooDeep{};
-                return true;
-            });
+        header = json::parse(headerBytes.begin(), headerBytes.end());
     } catch (const json::exception& e) {
         fail(std::string("corrupt header (") + e.what() + ")");
-    } catch (const TooDeep&) {
-        fail("corrupt header (nested too deeply)");
     }
 
     Obj o(header, "header");
@@ -382,10 +402,9 @@ ModuleReadResult readModule(std::span<const std::uint8_t> bytes, const std::stri
     const std::uint64_t headerSize = getLe(bytes.data() + 12, 4);
     const std::uint64_t blobSize = getLe(bytes.data() + 16, 8);
     const std::uint64_t rest = bytes.size() - kPreambleSize;
-    // The header of the largest real module is a few hundred kilobytes; a
-    // bigger one is corrupt, and parsing it would cost many times its size.
-    constexpr std::uint64_t kMaxHeaderSize = std::uint64_t{64} << 20;
-    if (headerSize > kMaxHeaderSize) return failed("header too large");
+    // Parsing costs many times the header's size: a header beyond the limit
+    // is refused before it is parsed.
+    if (auto problem = headerSizeProblem(headerSize); !problem.empty()) return failed(problem);
     if (headerSize > rest)
         return failed("truncated header (" + std::to_string(headerSize) + " bytes declared, " +
                       std::to_string(rest) + " present)");

@@ -1,5 +1,7 @@
 #include "module/ModuleValidate.h"
 
+#include "module/ModuleLimits.h"
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -168,7 +170,8 @@ std::string validateModule(const ModuleData& data) {
     }
     for (const auto& sym : data.symbols)
         if (auto e = checkSymbol(data, sym); !e.empty()) return e;
-    return checkCycles(data);
+    if (auto e = checkCycles(data); !e.empty()) return e;
+    return limitProblem(data, measureModule(data));
 }
 
 }  // namespace tally::module

@@ -11,7 +11,8 @@ namespace tally::module {
 // "" when the module is sound, else the first fault found: the root symbol
 // missing, a symbol without frames, a reference out of range, a symbol that
 // places itself (directly or through others), a label outside its symbol's
-// frames, a key placed twice on one frame, a number that is not finite.
+// frames, a key placed twice on one frame, a number that is not finite,
+// a module beyond ModuleLimits.
 std::string validateModule(const ModuleData& data);
 
 }  // namespace tally::module

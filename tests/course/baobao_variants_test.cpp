@@ -105,7 +105,7 @@ TEST_F(BaobaoTest, Variant5SnapsOntoTheFirstPlaceAndJudgesByOverlap) {
     EXPECT_EQ(child("btn3")->y(), 40);
 }
 
-TEST_F(BaobaoTest, Variant6ClosesWithTheSlotNumbersInEitherOrder) {
+TEST_F(BaobaoTest, Variant6WantsSevenThenFifteenAndClosesWithTheSlotNumbers) {
     make("Codes.baobao", "6");
     tilesAndSlots(20, 2);
     auto mc0 = animation("mc0", 6), mc1 = animation("mc1", 6);
@@ -127,13 +127,18 @@ TEST_F(BaobaoTest, Variant6ClosesWithTheSlotNumbersInEitherOrder) {
     restart();
     lay(14, 0);  // 15
     lay(6, 1);   // 7
+    EXPECT_EQ(check(), false) << "8 + 15 = 7 is wrong";
+
+    restart();
+    lay(6, 0);   // 7
+    lay(14, 1);  // 15
     EXPECT_EQ(check(), true);
     for (const char* tile : {"btn4", "btn6", "btn12", "btn14"}) EXPECT_FALSE(child(tile)->visible()) << tile;
     EXPECT_TRUE(child("btn5")->visible());
     EXPECT_EQ(mc0->frame(), 6) << "rests on its last frame";
     EXPECT_FALSE(mc0->playing());
-    EXPECT_EQ(shows(mc0), "15");
-    EXPECT_EQ(shows(mc1), "7");
+    EXPECT_EQ(shows(mc0), "7");
+    EXPECT_EQ(shows(mc1), "15");
 
     restart();
     for (const char* tile : {"btn4", "btn6", "btn12", "btn14"}) EXPECT_TRUE(child(tile)->visible()) << tile;
@@ -176,7 +181,7 @@ TEST_F(BaobaoTest, Variant14FlipsEachSwitchAndShowsThePicturesWhenRight) {
     EXPECT_EQ(mc3->frame(), 1);
 }
 
-TEST_F(BaobaoTest, Variant15CountsPaintedCellsPerColumnLeavingOutTheBackgroundColour) {
+TEST_F(BaobaoTest, Variant15ReadsEachBarFromTheBottomLeavingOutTheBackgroundColour) {
     make("Codes.baobao", "15");
     for (int i = 0; i < 40; ++i)
         addButton(*ctl, "btn" + std::to_string(i), 1, 20 * (i / 10), 20 * (i % 10), 18);
@@ -187,19 +192,23 @@ TEST_F(BaobaoTest, Variant15CountsPaintedCellsPerColumnLeavingOutTheBackgroundCo
         for (int r = first; r < first + count; ++r)
             dispatchClick(*child("btn" + std::to_string(column * 10 + r)));
     };
-    // Column 0: six red and two in the background colour; the others in
-    // mixed colours, anywhere in their column.
+    // Column 0: six red and two above in the background colour; the others
+    // in mixed colours, each from the bottom.
     paint(0, 0, 0, 6);
     paint(5, 0, 6, 2);
-    paint(1, 1, 5, 5);
+    paint(1, 1, 0, 5);
     paint(2, 2, 0, 4);
-    paint(3, 2, 7, 3);
+    paint(3, 2, 4, 3);
     paint(4, 3, 0, 7);
     EXPECT_EQ(check(), false) << "column 3 has seven";
-    paint(0, 3, 9, 1);
+    paint(0, 3, 7, 1);
     EXPECT_EQ(check(), true);
-    paint(5, 1, 5, 1);  // one cell of column 1 painted over in the background colour
-    EXPECT_EQ(check(), false);
+    paint(5, 1, 2, 1);  // a cell inside column 1's bar painted over in the background colour
+    EXPECT_EQ(check(), false) << "a gap in the bar";
+    paint(1, 1, 2, 1);
+    paint(5, 1, 0, 5);
+    paint(1, 1, 5, 5);
+    EXPECT_EQ(check(), false) << "five cells of column 1, floating above the axis";
     restart();
     EXPECT_EQ(check(), false) << "nothing painted";
 }

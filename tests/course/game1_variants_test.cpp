@@ -163,13 +163,13 @@ TEST_F(Game1V5, CardsWriteTheirTimeAndGoHome) {
 TEST_F(Game1V5, HourHandsSnapOnlyWithinTheirRange) {
     hand(0, 0)->setRotation(40);
     clickOn(*hand(0, 0));
-    EXPECT_DOUBLE_EQ(hand(0, 0)->rotation(), 50);
+    EXPECT_DOUBLE_EQ(hand(0, 0)->rotation(), 45) << "half past one";
     hand(0, 0)->setRotation(66);
     clickOn(*hand(0, 0));
     EXPECT_DOUBLE_EQ(hand(0, 0)->rotation(), 66);
     hand(1, 0)->setRotation(-175);
     clickOn(*hand(1, 0));
-    EXPECT_DOUBLE_EQ(hand(1, 0)->rotation(), -160);
+    EXPECT_DOUBLE_EQ(hand(1, 0)->rotation(), -165) << "half past six";
     hand(0, 1)->setRotation(40);
     clickOn(*hand(0, 1));
     EXPECT_DOUBLE_EQ(hand(0, 1)->rotation(), 40) << "minute hands never snap";
@@ -228,21 +228,28 @@ TEST_F(Game1V13, EachPieceOnItsOwnPlaceCheersEvenAfterThePlaceMoved) {
     EXPECT_EQ(check(), true);
 }
 
-TEST_F(Game1V13, UnplacedOrMisplacedPiecesFail) {
+TEST_F(Game1V13, JudgesWhatLiesTogetherWhenChecked) {
     EXPECT_EQ(check(), false) << "an untouched board fails, not silence";
-    EXPECT_THAT(linesSinceClick(), Contains("game1 13: btn0 not placed"));
-    dropOn("btn0", "area1");
+    EXPECT_THAT(linesSinceClick(), Contains("game1 13: btn0 is not on area0"));
     for (int i = 1; i < 5; ++i) dropOn("btn" + std::to_string(i), "area" + std::to_string(i));
+    dropOn("btn0", "area1");
     EXPECT_EQ(check(), false);
-    EXPECT_THAT(linesSinceClick(), Contains("wrong area1 area0"));
-    dragTo(*child("btn0"), {700, 20});
-    EXPECT_EQ(check(), false) << "let go on the empty background";
+    EXPECT_THAT(linesSinceClick(), Contains("game1 13: btn0 is not on area0"));
     dropOn("btn0", "area0");
-    dropOn("btn1", "area1");
+    EXPECT_EQ(check(), true);
+    dragTo(*child("area3"), {700, 500});
+    EXPECT_EQ(check(), false) << "an equation card dragged away from its answer after a right round";
+    // Each equation card brought onto its answer card instead.
+    restart();
+    for (int i = 0; i < 5; ++i) {
+        stage::Node& piece = *child("btn" + std::to_string(i));
+        dragTo(piece, {600 + 60.0 * i, 100});
+        dragTo(*child("area" + std::to_string(i)), {piece.x() + 5, piece.y() + 5});
+    }
     EXPECT_EQ(check(), true);
     restart();
     EXPECT_EQ(pos(child("btn0")), (stage::Point{20, 20}));
-    EXPECT_EQ(check(), false) << "a restart forgets where the pieces were dropped";
+    EXPECT_EQ(check(), false);
 }
 
 // --- Variant 17: twelve items into four areas, three each ---

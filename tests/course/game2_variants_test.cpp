@@ -41,13 +41,34 @@ protected:
     }
 };
 
-TEST_F(Game2BarChart, ColumnsOfThreeTwoFiveAndFourCheerWhateverTheColours) {
+TEST_F(Game2BarChart, BarsOfThreeTwoFiveAndFourFromTheBottomCheerWhateverTheColours) {
     paint(0, 3, 0);
-    paint(1, 2, 1, 4);  // the top two cells of column 1
-    paint(2, 5, 2, 1);
+    paint(1, 2, 1);
+    paint(2, 5, 2);
     paint(3, 2, 3);
     paint(3, 2, 0, 2);
     EXPECT_EQ(check(), "cheer");
+}
+
+TEST_F(Game2BarChart, ABarThatFloatsOrHasAGapFails) {
+    const std::vector<std::pair<const char*, int>> cases = {
+        {"column 1's two cells at the top", 4},
+        {"column 1's two cells with a gap below", 1},
+    };
+    for (const auto& [what, fromRow] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(startBoard(kGame2, "7", joined(family("btn", 24), family("btnC", 5))));
+        paint(0, 3);
+        paint(1, 2, 1, fromRow);
+        paint(2, 5);
+        paint(3, 4);
+        EXPECT_EQ(check(), "fail");
+    }
+    ASSERT_TRUE(startBoard(kGame2, "7", joined(family("btn", 24), family("btnC", 5))));
+    paintCounts({3, 2, 5, 4});
+    paint(2, 1, 1, 5);  // the cell above column 2's bar, with a white one between
+    paint(2, 1, 4, 4);
+    EXPECT_EQ(check(), "fail") << "six painted, but the bar reads four";
 }
 
 TEST_F(Game2BarChart, ACountOffByOneInAnyColumnFails) {
@@ -157,8 +178,8 @@ TEST_F(Game2FourClocks, HourHandsSnapOnlyInsideTheirWindows) {
         double letGoAt, expected;
     };
     const Case cases[] = {
-        {0, 92, 104},  {0, 111, 104}, {0, 91, 91},     {0, 112, 112},  {1, -80, -68},
-        {1, -56, -68}, {1, -81, -81}, {2, -112, -100}, {2, -88, -100}, {2, -87, -87},
+        {0, 92, 105},  {0, 111, 105}, {0, 91, 91},     {0, 112, 112},  {1, -80, -75},
+        {1, -56, -75}, {1, -81, -81}, {2, -112, -105}, {2, -88, -105}, {2, -87, -87},
         {3, 63, 75},   {3, 87, 75},   {3, 88, 88},
     };
     for (const Case& c : cases) {
@@ -170,7 +191,7 @@ TEST_F(Game2FourClocks, HourHandsSnapOnlyInsideTheirWindows) {
     EXPECT_DOUBLE_EQ(minute(0).rotation(), 170) << "minute hands never snap";
 }
 
-TEST_F(Game2FourClocks, CheckAllowsEightDegreesOnTheHourAndEightOnTheSix) {
+TEST_F(Game2FourClocks, CheckKeepsItsRangeAroundEachHalfHourAndEightDegreesOnTheSix) {
     struct Case {
         const char* what;
         std::vector<double> hours;
@@ -178,15 +199,17 @@ TEST_F(Game2FourClocks, CheckAllowsEightDegreesOnTheHourAndEightOnTheSix) {
         const char* verdict;
     };
     const Case cases[] = {
-        {"the four times", {104, -68, -100, 75}, 180, "cheer"},
-        {"minute hands at -180", {104, -68, -100, 75}, -180, "cheer"},
-        {"clock 0 at 112", {112, -68, -100, 75}, 180, "cheer"},
-        {"clock 0 at 113", {113, -68, -100, 75}, 180, "fail"},
-        {"clock 2 at -108", {104, -68, -108, 75}, 180, "cheer"},
-        {"clock 3 at 66", {104, -68, -100, 66}, 180, "fail"},
-        {"minute hands at 172", {104, -68, -100, 75}, 172, "cheer"},
-        {"minute hands at -172", {104, -68, -100, 75}, -172, "cheer"},
-        {"minute hands at 171", {104, -68, -100, 75}, 171, "fail"},
+        {"the four times", {105, -75, -105, 75}, 180, "cheer"},
+        {"minute hands at -180", {105, -75, -105, 75}, -180, "cheer"},
+        {"clock 0 at 112", {112, -75, -105, 75}, 180, "cheer"},
+        {"clock 0 at 113", {113, -75, -105, 75}, 180, "fail"},
+        {"clock 1 at -76", {105, -76, -105, 75}, 180, "cheer"},
+        {"clock 1 at -77", {105, -77, -105, 75}, 180, "fail"},
+        {"clock 2 at -108", {105, -75, -108, 75}, 180, "cheer"},
+        {"clock 3 at 66", {105, -75, -105, 66}, 180, "fail"},
+        {"minute hands at 172", {105, -75, -105, 75}, 172, "cheer"},
+        {"minute hands at -172", {105, -75, -105, 75}, -172, "cheer"},
+        {"minute hands at 171", {105, -75, -105, 75}, 171, "fail"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +220,7 @@ TEST_F(Game2FourClocks, CheckAllowsEightDegreesOnTheHourAndEightOnTheSix) {
 }
 
 TEST_F(Game2FourClocks, OneWrongMinuteHandFailsAndRestartPutsEveryHandAtTwelve) {
-    setAll({104, -68, -100, 75});
+    setAll({105, -75, -105, 75});
     minute(3).setRotation(0);
     EXPECT_EQ(check(), "fail");
     stage.advance(4000);
@@ -213,8 +236,8 @@ TEST_F(Game2FourClocks, AMissingClockIsLoggedAndFailsTheCheck) {
     ASSERT_TRUE(start({"c0", "c1", "c3"}));
     EXPECT_TRUE(logged("Codes.game2: no child c2 in Codes.game2"));
     for (int k : {0, 1, 3}) minute(k).setRotation(180);
-    hour(0).setRotation(104);
-    hour(1).setRotation(-68);
+    hour(0).setRotation(105);
+    hour(1).setRotation(-75);
     hour(3).setRotation(75);
     EXPECT_EQ(check(), "fail");
     EXPECT_TRUE(logged("game2 12: clock c2 has no hands"));
@@ -234,7 +257,8 @@ protected:
     }
 };
 
-TEST_F(Game2OverlapPlaces, PicturesFourTwoAndOneOnPlacesOneToThreeCheerWithPlaceZeroEmpty) {
+TEST_F(Game2OverlapPlaces, PicturesThreeFourTwoAndOneOnTheirPlacesCheer) {
+    put(3, 0);
     put(4, 1);
     put(2, 2);
     put(1, 3);
@@ -244,10 +268,12 @@ TEST_F(Game2OverlapPlaces, PicturesFourTwoAndOneOnPlacesOneToThreeCheerWithPlace
 
 TEST_F(Game2OverlapPlaces, TheOddPictureOnAPlaceOrAPictureOnTheWrongPlaceFails) {
     const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> cases = {
-        {"picture 0 on place 3 as well", {{4, 1}, {2, 2}, {1, 3}, {0, 3}}},
-        {"pictures 2 and 1 swapped", {{4, 1}, {1, 2}, {2, 3}}},
-        {"place 2 empty", {{4, 1}, {1, 3}}},
-        {"picture 0 in place of picture 4", {{0, 1}, {2, 2}, {1, 3}}},
+        {"picture 0 on place 3 as well", {{3, 0}, {4, 1}, {2, 2}, {1, 3}, {0, 3}}},
+        {"pictures 2 and 1 swapped", {{3, 0}, {4, 1}, {1, 2}, {2, 3}}},
+        {"place 2 empty", {{3, 0}, {4, 1}, {1, 3}}},
+        {"picture 0 in place of picture 4", {{3, 0}, {0, 1}, {2, 2}, {1, 3}}},
+        {"place 0 (43) empty", {{4, 1}, {2, 2}, {1, 3}}},
+        {"the left-over picture on 43, the 43 picture unused", {{0, 0}, {4, 1}, {2, 2}, {1, 3}}},
     };
     for (const auto& [what, moves] : cases) {
         SCOPED_TRACE(what);

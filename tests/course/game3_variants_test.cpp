@@ -132,7 +132,7 @@ protected:
     }
     void sortRows() {
         for (int i = 0; i < 10; ++i)
-            child("btn" + std::to_string(i))->setPosition(100 + 80.0 * (i % 5), i < 5 ? 400 : 700);
+            child("btn" + std::to_string(i))->setPosition(100 + 80.0 * (i % 5), i < 5 ? 475 : 700);
     }
 };
 
@@ -144,13 +144,16 @@ TEST_F(Game3V15Test, RowsAreJudgedAtTheirLimitsAndInOrder) {
         bool verdict;
     };
     const Case cases[] = {
-        {"sorted", 0, -1, 400, true},
+        {"sorted", 0, -1, 475, true},
         {"upper row at 509", 2, -1, 509, true},
         {"upper row at 510", 2, -1, 510, false},
+        {"upper row at 441", 2, -1, 441, true},
+        {"upper row at 440, off the rails", 2, -1, 440, false},
+        {"an addition in order in its home row", 1, -1, 298, false},
         {"lower row at 660", 7, -1, 660, true},
         {"lower row at 659", 7, -1, 659, false},
-        {"neighbours at one x", 3, 260, 400, false},
-        {"last of the upper row left of the first below", 4, 10, 400, false},
+        {"neighbours at one x", 3, 260, 475, false},
+        {"last of the upper row left of the first below", 4, 10, 475, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,7 +293,8 @@ protected:
     void SetUp() override {
         Game3VariantTest::SetUp();
         make("Codes.game3", "28");
-        box("area", 200, 100, 300, false, ctl.get());
+        for (int k = 0; k < 4; ++k)
+            box("area" + std::to_string(k), 100 + 150.0 * k, 100, 120, false, ctl.get());
         auto host = clip(1, "host");
         ctl->addChild(host);
         box("btn0", 40, 500, 40, false, ctl.get());
@@ -305,18 +309,26 @@ protected:
     }
 };
 
-TEST_F(Game3V28Test, RightWithExactlyEightCopiesInTheArea) {
-    for (int i = 0; i < 7; ++i) copyTo(250 + 20.0 * i, 200);
-    copyTo(700, 600);  // outside: does not count
+TEST_F(Game3V28Test, RightWithTwoCopiesOnEachOfTheFourPlates) {
+    auto twoOn = [this](int plate) {
+        copyTo(120 + 150.0 * plate, 150);
+        copyTo(170 + 150.0 * plate, 150);
+    };
+    for (int plate = 0; plate < 3; ++plate) twoOn(plate);
+    copyTo(700, 600);  // on the table: no plate
     EXPECT_EQ(check(), false);
-    copyTo(300, 300);
+    twoOn(3);
     EXPECT_EQ(check(), true);
-    copyTo(320, 320);
-    EXPECT_EQ(check(), false);
+    copyTo(130, 180);
+    EXPECT_EQ(check(), false) << "three on the first plate";
     restart();
     EXPECT_EQ(check(), false) << "copies made before the restart are gone";
-    for (int i = 0; i < 8; ++i) copyTo(250 + 20.0 * i, 250);
-    EXPECT_EQ(check(), true);
+    for (int i = 0; i < 8; ++i) copyTo(110 + 12.0 * i, 150);
+    EXPECT_EQ(check(), false) << "eight apples, all on one plate";
+    restart();
+    for (int plate = 0; plate < 4; ++plate) twoOn(plate);
+    copyTo(700, 600);
+    EXPECT_EQ(check(), true) << "an apple left on the table beside four twos";
 }
 
 TEST_F(Game3VariantTest, FreePlayRowsGiveNoFeedbackAndKeepTheCheckButton) {

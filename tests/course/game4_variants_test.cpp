@@ -169,18 +169,18 @@ TEST_F(SortTest, EachBoxWantsThreeOneAndTwoOfTheThreeKinds) {
     EXPECT_FALSE(logged("cheer"));
 }
 
-TEST_F(SortTest, AnItemAcrossTheBorderOfTwoBoxesCountsInBoth) {
+TEST_F(SortTest, AnItemAcrossTheBorderOfTwoBoxesCountsOnlyInTheBoxHoldingItsPosition) {
     sortAll();
     // Item 2 (kind 0) of box 0 and item 3 (kind 0) of box 1 go away; item 2
-    // lies across the border of boxes 0 and 1, so each has its three again.
+    // lies across the border of boxes 0 and 1, its position in box 0: box 1
+    // lacks one.
     put(3, 700, 300);
     put(2, 95, 70);
-    EXPECT_EQ(check(), true);
-    // Across boxes 0 and 1 while box 0 still has its own three: box 0 holds 7.
-    put(3, 105, 70);
-    put(2, 95, 70);
-    put(16, 5, 70);
     EXPECT_EQ(check(), false);
+    put(2, 105, 70);  // its position now in box 1: box 0 lacks one
+    EXPECT_EQ(check(), false);
+    put(3, 50, 70);
+    EXPECT_EQ(check(), true) << "across the border, each box with its own six";
 }
 
 TEST_F(SortTest, APressRaisesTheItemAndRestartTakesEveryItemHome) {

@@ -152,18 +152,21 @@ protected:
     }
 };
 
-TEST_F(Tanmi1BarChart, CountsPerColumnDecideWhateverTheColoursAndCells) {
+TEST_F(Tanmi1BarChart, BarsFromTheBottomDecideWhateverTheColours) {
     paint(0, 7, 0);
-    paint(1, 6, 1, 4);  // rows 4 to 9
+    paint(1, 6, 1);
     paint(2, 2, 2);
-    paint(2, 2, 3, 5);  // two colours, not touching
+    paint(2, 2, 3, 2);  // two colours in one bar
     paint(3, 5, 0);
     EXPECT_EQ(check(), true);
 
     paint(3, 1, 2, 9);
-    EXPECT_EQ(check(), false) << "six in the last column is more than five";
+    EXPECT_EQ(check(), false) << "a cell floating above the last bar";
     paint(3, 1, 4, 9);
     EXPECT_EQ(check(), true) << "a cell painted white counts as unpainted";
+    paint(1, 6, 4);
+    paint(1, 6, 1, 4);  // rows 4 to 9
+    EXPECT_EQ(check(), false) << "six cells that do not start at the bottom";
 }
 
 TEST_F(Tanmi1BarChart, AWhiteColumnCountsNothingAndRestartClearsTheChart) {

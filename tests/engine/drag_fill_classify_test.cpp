@@ -87,6 +87,9 @@ TEST_F(ClassifyTest, EachItemMustLieAnywhereInTheAreaOfItsGroup) {
     EXPECT_FALSE(game.Check());
     EXPECT_TRUE(game.Check({0, 0, 0, 2, 1, 1, 1, 1}));
     EXPECT_TRUE(game.Check({0, 0, 0, 2, -1, 1, 1, 1}));
+    EXPECT_FALSE(game.Check({0, 0, 0, 2, -2, 1, 1, 1})) << "an item of no area lying in one";
+    dragTo(*btns[4], {300, 300});  // below the areas
+    EXPECT_TRUE(game.Check({0, 0, 0, 2, -2, 1, 1, 1})) << "and outside them";
     log.clear();
     EXPECT_FALSE(game.Check({0, 0, 0, 2, 7, 1, 1, 1}));
     EXPECT_FALSE(game.Check({0, 0}));

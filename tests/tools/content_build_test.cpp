@@ -182,7 +182,8 @@ TEST(ContentBuild, MissingSoundToolsFailWithAClearMessage) {
     setenv("PATH", saved.c_str(), 1);
     EXPECT_EQ(s.errors, 1);
     EXPECT_TRUE(diag.contains(
-        "click.sfx: error: sox is not installed; it synthesises sound effects (Debian package sox)"))
+        "click.sfx: error: sox is not installed; it synthesises sound effects and measures sounds (Debian "
+        "package sox)"))
         << messages(diag);
 }
 

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "BuildFixture.h"
 #include "builder/ContentBuilder.h"
+#include "builder/Leftovers.h"
+#include "module/ModuleLimits.h"
 
 namespace tally::build {
 namespace {
@@ -14,6 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BuildFixture;
 using testing::messages;
+
+// Whether some message is exactly `expected`, with "SRC/" standing for the
+// source folder as messages show it.
+bool hasMessage(const Diagnostics& diag, std::string expected, const fs::path& source) {
+    for (size_t at; (at = expected.find("SRC/")) != std::string::npos;)
+        expected.replace(at, 4, displayPath(source) + "/");
+    for (const auto& d : diag.all())
+        if (d.text() == expected) return true;
+    return false;
+}
 
 std::string moduleWithArt(const std::string& file) {
     return "root Main\nart a " + file + "\nsymbol Main\nplace art=a\nend\n";
@@ -150,6 +163,131 @@ TEST(HostileContent, PathsStayInsideTheContentFolder) {
     EXPECT_FALSE(allowed.contains("climb.tsrc:1: error")) << messages(allowed);
     EXPECT_FALSE(allowed.contains("abs.tsrc:1: error: 'ABS")) << messages(allowed);
     EXPECT_TRUE(fs::exists(fx.output() / "climb.tmod")) << messages(allowed);
+}
+
+// Sources that would build modules the program cannot expand, and inputs
+// that are not what they say: each is refused, before anything is expanded,
+// with one message naming the file, the line and what is wrong.
+TEST(HostileContent, ModulesBeyondTheLimitsAndBrokenInputsAreRefused) {
+    using module::ModuleLimits;
+    BuildFixture fx("limits");
+    // A chain of symbols, each placing the next, one deeper than a module may nest.
+    std::ostringstream deep;
+    deep << "root S0\ntext t \"x\"\n";
+    const int depth = static_cast<int>(ModuleLimits::kNesting) + 1;
+    for (int i = 0; i < depth; ++i)
+        deep << "symbol S" << i << "\nplace "
+             << (i + 1 < depth ? "symbol=S" + std::to_string(i + 1) : "text=t") << "\nend\n";
+    fx.write("deep.tsrc", deep.str());
+    // Each symbol placing four of the next: 4^20 instances from 80 lines.
+    std::ostringstream fan;
+    fan << "root L0\ntext t \"x\"\n";
+    for (int i = 0; i < 20; ++i) {
+        fan << "symbol L" << i << "\n";
+        for (int k = 0; k < 4; ++k)
+            fan << "place " << (i + 1 < 20 ? "symbol=L" + std::to_string(i + 1) : "text=t") << "\n";
+        fan << "end\n";
+    }
+    fx.write("fan.tsrc", fan.str());
+    // 60 instances moving over 10,000 frames: 600,000 placements.
+    std::string timeline = "root Main\ntext t \"x\"\nsymbol Main frames=10000\n";
+    for (int i = 0; i < 60; ++i) timeline += "place m" + std::to_string(i) + " text=t x=0\n";
+    fx.write("timeline.tsrc", timeline + "end\n");
+    // Frames enough for no one symbol, too many for a module.
+    fx.write("frames.tsrc", "root A\nsymbol A frames=60000\nend\nsymbol B frames=60000\nend\n");
+    const std::string png = testing::tinyPng();
+    fx.write("cut.png", png.substr(0, png.size() - 20));
+    fx.write("cut.tsrc", "root Main\nimage i cut.png\nsymbol Main\nplace image=i\nend\n");
+    fx.write("picture.mp3", png);
+    fx.write("picture.tsrc", "root Main\nsound s mp3=picture.mp3\nsymbol Main\nplay s\nend\n");
+    fx.write("silent.tsrc", "root Main\nsound s speak=\"\"\nsymbol Main\nend\n");
+    fs::create_directories(fx.source() / "Sounds");
+    ASSERT_EQ(::mkfifo((fx.source() / "Sounds" / "pipe.say").c_str(), 0600), 0);
+
+    Diagnostics diag;
+    const BuildSummary s = buildContent(fx.options(), diag);
+    const std::string limits = " (a module may have ";
+    const std::string expected[] = {
+        "SRC/deep.tsrc:3: error: symbol \"S0\" nests symbols more than 64 deep (a module may nest them 64 "
+        "deep)",
+        "SRC/fan.tsrc:3: error: symbol \"L0\" expands to more than 20000 instances at once" + limits +
+            "20000)",
+        "SRC/timeline.tsrc:14: error: the timelines hold more than 100000 placements, one per instance and "
+        "frame" +
+            limits + "100000)",
+        "SRC/frames.tsrc:4: error: the timelines hold more than 100000 frames" + limits + "100000)",
+        "SRC/cut.tsrc:2: error: image SRC/cut.png: the PNG cannot be decoded: the file ends before the "
+        "picture does",
+        "SRC/picture.tsrc:2: error: the sound file SRC/picture.mp3 is not an MP3 file (it is a PNG picture)",
+        "SRC/silent.tsrc:2: error: speak=\"\" has no words to speak",
+        "SRC/Sounds/pipe.say: error: the sound file SRC/Sounds/pipe.say is not a regular file (a folder, "
+        "device or pipe)",
+    };
+    for (const auto& e : expected)
+        EXPECT_TRUE(hasMessage(diag, e, fx.source())) << e << "\n" << messages(diag);
+    EXPECT_EQ(s.errors, static_cast<int>(std::size(expected))) << messages(diag);
+    EXPECT_EQ(s.modulesBuilt, 0);
+}
+
+// A cache entry that is not the sound it was made as (cut short with its
+// duration kept, or overwritten) is made again; the content gets the sound.
+TEST(HostileContent, ADamagedCachedSoundIsMadeAgain) {
+    BuildFixture fx("cache");
+    fx.write("Sounds/ping.sfx", "tone 0.2 sine 880 gain=-12\n");
+    auto build = [&] {
+        Diagnostics diag;
+        BuildSummary s = buildContent(fx.options(), diag);
+        EXPECT_EQ(s.errors, 0) << messages(diag);
+        return s;
+    };
+    ASSERT_EQ(build().soundsMade, 1);
+    const fs::path cache = fx.output() / kCacheFolder / "sounds";
+    fs::path entry;
+    for (const auto& f : fs::directory_iterator(cache))
+        if (f.path().extension() == ".mp3") entry = f.path();
+    ASSERT_FALSE(entry.empty());
+    std::string good;
+    ASSERT_TRUE(readFileText(entry, good));
+    const std::string damaged[] = {good.substr(0, good.size() / 2), std::string(good.size(), 'x')};
+    for (const auto& bytes : damaged) {
+        std::ofstream(entry, std::ios::binary) << bytes;
+        EXPECT_EQ(build().soundsMade, 1);
+        // Made afresh (the encoder's bytes differ from run to run), and cached.
+        std::string shipped, cached;
+        ASSERT_TRUE(readFileText(fx.output() / "Sounds" / "ping.mp3", shipped));
+        ASSERT_TRUE(readFileText(entry, cached));
+        EXPECT_NE(shipped, bytes);
+        EXPECT_EQ(shipped, cached);
+    }
+    EXPECT_EQ(build().soundsCached, 1);
+}
+
+// What killed builds left is removed when the next one starts, unless its
+// builder still runs; only files the build wrote are listed for installing.
+TEST(HostileContent, LeftoversOfKilledBuildsAreRemoved) {
+    BuildFixture fx("leftovers");
+    fx.write("ok.tsrc", "root Main\nsymbol Main\nend\n");
+    const fs::path out = fx.output(), sounds = out / kCacheFolder / "sounds";
+    fs::create_directories(sounds / "0123456789abcdef.work999999999");
+    const std::string gone = "999999999", alive = "1";  // no such process; init
+    const fs::path leftovers[] = {sounds / ("0123456789abcdef.made" + gone + ".mp3"),
+                                  sounds / ("tone" + gone + ".txt"), out / ("ok.tmod.tmp" + gone),
+                                  out / "sub" / ("a.mp3.tmp" + gone)};
+    const fs::path kept[] = {out / ("ok.tmod.tmp" + alive), out / "notes.tmp"};
+    for (const auto& f : leftovers) fx.write("../out/" + f.lexically_relative(out).string(), "x");
+    for (const auto& f : kept) fx.write("../out/" + f.lexically_relative(out).string(), "x");
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& f : fs::recursive_directory_iterator(out)) fs::last_write_time(f.path(), past);
+
+    Diagnostics diag;
+    buildContent(fx.options(), diag);
+    EXPECT_EQ(diag.errorCount(), 0) << messages(diag);
+    for (const auto& f : leftovers) EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_FALSE(fs::exists(sounds / "0123456789abcdef.work999999999"));
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+    std::string list;
+    ASSERT_TRUE(readFileText(out / kCacheFolder / kManifestFile, list));
+    EXPECT_EQ(list, "ok.tmod\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "BuildFixture.h"
 #include "builder/ContentBuilder.h"
+#include "module/ModuleLimits.h"
 #include "module/ModuleReader.h"
 
 namespace tally::build {
@@ -200,9 +201,10 @@ TEST_F(ImportTest, AChangedLibraryRebuildsTheModulesThatImportIt) {
 
 // A long chain, each library importing the next and placing its symbol:
 // every library is checked once, with what it uses of the next, and a fault
-// at the far end is reported once, where it is.
+// at the far end is reported once, where it is. The chain nests symbols as
+// deep as a module may: Main, the chain, Card and its Frame.
 TEST_F(ImportTest, ALongChainIsCheckedLinkByLink) {
-    constexpr int kLength = 300;
+    constexpr int kLength = static_cast<int>(module::ModuleLimits::kNesting) - 3;
     auto writeChain = [&](bool faultAtTheEnd) {
         for (int i = 0; i < kLength; ++i) {
             std::string lib = "library\n";

@@ -50,7 +50,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 const std::vector<std::pair<std::string, std::set<std::string>>> kThirdParty = {
     {"SDL", {"media", "host"}}, {"cairo", {"media", "host"}}, {"pango", {"media"}},
     {"fontconfig", {"media"}},  {"mpg123", {"media"}},        {"nlohmann", {"module", "automation", "host"}},
-    {"pugixml", {"builder"}},
+    {"pugixml", {"builder"}},   {"png.h", {"builder"}},
 };
 
 std::string layerOf(const std::string& relative) {

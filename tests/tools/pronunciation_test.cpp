@@ -76,7 +76,7 @@ TEST(Pronunciation, TheSynthesiserSaysEveryTableWordWithItsTones) {
         const fs::path script = fs::path(TALLY_BINARY_DIR) / "tools-test" / "word.txt";
         fs::create_directories(script.parent_path());
         const std::string spoken = sounds.speakable(word);
-        ASSERT_TRUE(writeFileAtomically(script, spoken.data(), spoken.size()));
+        ASSERT_EQ(writeFileAtomically(script, spoken.data(), spoken.size()), "");
         auto r = runProcess({"espeak-ng", "-v", "cmn-latn-pinyin", "-q", "-x", "-f", script.string()});
         ASSERT_TRUE(r.ok());
         std::vector<int> said;
@@ -106,7 +106,7 @@ TEST(Pronunciation, MadeSoundsShareOneLevelBelowFullScale) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(made[i]);
         const fs::path mp3 = cache / ("made" + std::to_string(i) + ".mp3");
-        ASSERT_TRUE(writeFileAtomically(mp3, made[i]->mp3.data(), made[i]->mp3.size()));
+        ASSERT_EQ(writeFileAtomically(mp3, made[i]->mp3.data(), made[i]->mp3.size()), "");
         auto stats = runProcess({"sox", mp3.string(), "-n", "stats"});
         ASSERT_TRUE(stats.ok()) << stats.errors;
         std::smatch peak, rms;

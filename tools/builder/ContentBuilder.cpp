@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "builder/CourseMap.h"
+#include "builder/Leftovers.h"
 #include "builder/ModuleImports.h"
 #include "builder/ModuleSource.h"
 #include "builder/SoundMaker.h"
 #include "builder/SourceFiles.h"
+#include "module/ModuleLimits.h"
 #include "module/ModuleWriter.h"
 
 namespace tally::build {
@@ -18,10 +20,19 @@ namespace {
 
 // Writes only when the content differs, so unchanged outputs keep their
 // times and nothing downstream thinks they changed.
-bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+// "" or why the file could not be written.
+std::string writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     std::vector<std::uint8_t> old;
-    if (readFileBytes(file, old) && old == bytes) return true;
+    if (readFileBytes(file, old) && old == bytes) return {};
     return writeFileAtomically(file, bytes.data(), bytes.size());
+}
+
+// The header's length as the preamble of a written module gives it.
+std::uint64_t headerLength(const std::vector<std::uint8_t>& module) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 4 && 12 + i < static_cast<int>(module.size()); ++i)
+        v |= static_cast<std::uint64_t>(module[static_cast<size_t>(12 + i)]) << (8 * i);
+    return v;
 }
 
 // Identity of the running builder (its file's size and time): a rebuilt
@@ -111,7 +122,15 @@ std::optional<module::ModuleData> compileModuleFile(const fs::path& source, Comp
 BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
     BuildSummary summary;
     const fs::path cache = options.outputDir / kCacheFolder;
-    SoundMaker sounds(options.soundCache.empty() ? cache / "sounds" : options.soundCache);
+    const fs::path soundCache = options.soundCache.empty() ? cache / "sounds" : options.soundCache;
+    // What killed builds left behind is removed before anything is written.
+    const auto started = fs::file_time_type::clock::now();
+    removeLeftovers(options.outputDir, started);
+    if (!options.soundCache.empty()) removeLeftovers(soundCache, started);
+    SoundMaker sounds(soundCache);
+    // Every file of the content root this build wrote or found up to date,
+    // relative to it: what an install takes (kManifestFile).
+    std::vector<std::string> manifest;
     RequiredChildren required = RequiredChildren::load(options.requiredTable, diag);
     module::ClassRegistry fallback;
     const module::ClassRegistry& classes = options.classes ? *options.classes : fallback;
@@ -151,7 +170,10 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
         // A source of a known kind that is no regular file (a folder, a
         // pipe, a link to a device) is reported, never opened.
         const std::string ext = it->path().extension().string();
-        if (it->is_regular_file(ec) || ext == kSourceSuffix) files.push_back(it->path());
+        const bool soundSource = ext == ".say" || ext == ".sfx" || ext == ".mp3";
+        if (it->is_regular_file(ec) || ext == kSourceSuffix ||
+            (soundSource && inSoundsFolder(it->path().lexically_relative(options.sourceDir))))
+            files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
 
@@ -196,6 +218,7 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             if ((parsed.isLibrary || fs::exists(out)) && readFileText(stampFile, oldStamp) &&
                 oldStamp == stamp) {
                 ++(parsed.isLibrary ? summary.librariesUpToDate : summary.modulesUpToDate);
+                if (!parsed.isLibrary) manifest.push_back(out.lexically_relative(options.outputDir).string());
                 continue;
             }
             auto data = compileModule(parsed, context, diag);
@@ -204,24 +227,36 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
                 writeFileAtomically(stampFile, stamp.data(), stamp.size());
                 continue;
             }
-            if (!writeIfChanged(out, module::writeModule(*data))) {
-                diag.error(displayPath(out), 0, "cannot write the module file");
+            const std::vector<std::uint8_t> bytes = module::writeModule(*data);
+            if (std::string problem = module::headerSizeProblem(headerLength(bytes)); !problem.empty()) {
+                diag.error(shown, 0, "the module's " + problem);
+                continue;
+            }
+            if (std::string problem = writeIfChanged(out, bytes); !problem.empty()) {
+                diag.error(displayPath(out), 0, "cannot write the module file: " + problem);
                 continue;
             }
             writeFileAtomically(stampFile, stamp.data(), stamp.size());
+            manifest.push_back(out.lexically_relative(options.outputDir).string());
             ++summary.modulesBuilt;
         } else if (inSoundsFolder(rel) && (ext == ".say" || ext == ".sfx" || ext == ".mp3")) {
             auto sound = sounds.fromFile(file, shown, 0, diag);
             if (!sound) continue;
             fs::path out = options.outputDir / rel;
             out.replace_extension(".mp3");
-            if (!writeIfChanged(out, sound->mp3)) {
-                diag.error(displayPath(out), 0, "cannot write the sound file");
+            if (std::string problem = writeIfChanged(out, sound->mp3); !problem.empty()) {
+                diag.error(displayPath(out), 0, "cannot write the sound file: " + problem);
                 continue;
             }
+            manifest.push_back(out.lexically_relative(options.outputDir).string());
             ++summary.soundFiles;
         }
     }
+    std::string list;
+    for (const auto& file : manifest) list += file + "\n";
+    if (std::string problem = writeFileAtomically(cache / kManifestFile, list.data(), list.size());
+        !problem.empty())
+        diag.error(displayPath(cache / kManifestFile), 0, "cannot write the list of built files: " + problem);
     summary.soundsMade = sounds.madeCount();
     summary.soundsCached = sounds.cachedCount();
     summary.errors = diag.errorCount();

@@ -24,6 +24,10 @@ namespace tally::build {
 
 inline constexpr const char* kSourceSuffix = ".tsrc";
 inline constexpr const char* kCacheFolder = ".tally-cache";
+// In the cache folder: every file of the content root that the last build
+// wrote or found up to date, one relative path a line. Installs take these
+// files and nothing else of the content root.
+inline constexpr const char* kManifestFile = "built-files";
 
 struct BuildOptions {
     std::filesystem::path sourceDir;

@@ -11,6 +11,7 @@
 #include "builder/SourceFiles.h"
 #include "builder/SourceLexer.h"
 #include "builder/SvgImport.h"
+#include "module/ModuleLimits.h"
 #include "module/ModuleValidate.h"
 
 namespace tally::build {
@@ -20,9 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using module::PlacementDef;
 using Kind = PlacementDef::Kind;
-
-// The course's biggest module has a few thousand placements.
-constexpr std::size_t kMaxPlacements = 2'000'000;
 
 struct FrameRange {
     int first = 1;
@@ -137,6 +135,7 @@ private:
     void checkClasses();
     void checkRequiredChildren();
     void reportUnused();
+    bool withinLimits();
 
     const ModuleSource& src_;
     CompileContext& ctx_;
@@ -145,7 +144,11 @@ private:
     std::map<std::string, std::uint32_t> artIds_, imageIds_, textIds_, soundIds_, symbolIds_;
     std::set<std::pair<Kind, std::uint32_t>> placed_;
     std::set<std::uint32_t> played_;
-    std::size_t expanded_ = 0;  // placements written so far
+    // Declarations whose file was reported as broken: placing or playing
+    // them says nothing more.
+    std::set<std::string> broken_;
+    std::uint64_t expanded_ = 0;  // placements written so far
+    std::uint64_t frames_ = 0;    // frames of the symbols made so far
     // The empty declarations that boundary symbols' instances of further
     // declarations stand on (SymbolSource::boundary).
     std::optional<std::uint32_t> stubSymbol_, stubArt_, stubText_;
@@ -191,10 +194,14 @@ void Compiler::arts() {
         std::string text;
         if (std::string problem = readCapped(a.file, kArtCap, text); !problem.empty()) {
             error(a.fileIndex, a.line, "art file " + displayPath(a.file) + " " + problem);
+            broken_.insert("art " + a.name);
             continue;
         }
         auto art = parseSvg(text, displayPath(a.file), diag_);
-        if (!art) continue;
+        if (!art) {
+            broken_.insert("art " + a.name);
+            continue;
+        }
         if (a.origin == ArtSource::Origin::Center) {
             if (art->width <= 0 || art->height <= 0) {
                 error(a.fileIndex, a.line,
@@ -223,6 +230,7 @@ void Compiler::images() {
         auto image = readPng(i.file, i.name, problem);
         if (!image) {
             error(i.fileIndex, i.line, "image " + displayPath(i.file) + ": " + problem);
+            broken_.insert("image " + i.name);
             continue;
         }
         const auto index = static_cast<std::uint32_t>(data_.images.size());
@@ -246,7 +254,10 @@ void Compiler::sounds() {
         } else {
             made = ctx_.sounds.fromFile(s.file, src_.fileOf(s.fileIndex), s.line, diag_);
         }
-        if (!made) continue;
+        if (!made) {
+            broken_.insert("sound " + s.name);
+            continue;
+        }
         const auto index = static_cast<std::uint32_t>(data_.sounds.size());
         if (declare(soundIds_, s.name, index, s.fileIndex, s.line, "sound"))
             data_.sounds.push_back({s.name, std::move(made->mp3), made->durationMs});
@@ -289,6 +300,11 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
     for (const auto& k : s.keys) numbersIn(k.frame);
     for (const auto& p : s.plays) numbersIn(p.frame);
     if (s.frames) count = *s.frames;
+    frames_ += static_cast<std::uint64_t>(count);
+    if (auto problem = module::framesProblem(frames_); !problem.empty()) {
+        error(s.fileIndex, s.line, problem);
+        return;
+    }
     out.frames.resize(static_cast<size_t>(count));
 
     // Labels, and the span of frames each one names (up to the next label).
@@ -380,7 +396,7 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         } else if (auto stub = s.boundary ? stubFor(p.kind) : std::nullopt) {
             ref = *stub;
         } else {
-            if (!s.boundary)
+            if (!s.boundary && !broken_.count(kindWord(p.kind) + (" " + p.ref)))
                 error(s.fileIndex, p.line, std::string("unknown ") + kindWord(p.kind) + " '" + p.ref + "'");
             continue;
         }
@@ -422,13 +438,11 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
 
     std::vector<std::unordered_set<std::string_view>> namesOnFrame(static_cast<size_t>(count));
     for (auto& inst : instances) {
-        // Each instance is written out once per frame; a module bigger than
-        // any the course has is refused before it is expanded.
-        expanded_ += static_cast<std::size_t>(inst.range.last - inst.range.first + 1);
-        if (expanded_ > kMaxPlacements) {
-            error(s.fileIndex, inst.place->line,
-                  "the module expands to more than " + std::to_string(kMaxPlacements) +
-                      " placements (one per instance and frame)");
+        // Each instance is written out once per frame; a module beyond the
+        // limit is refused before it is expanded.
+        expanded_ += static_cast<std::uint64_t>(inst.range.last - inst.range.first + 1);
+        if (auto problem = module::placementsProblem(expanded_); !problem.empty()) {
+            error(s.fileIndex, inst.place->line, problem);
             return;
         }
         // Keyframe states: the place line at the first frame, then each key.
@@ -470,7 +484,8 @@ void Compiler::symbol(const SymbolSource& s, module::SymbolDef& out) {
         auto it = soundIds_.find(play.sound);
         auto f = frameOf(play.frame, false, play.line);
         if (it == soundIds_.end()) {
-            if (!s.boundary) error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
+            if (!s.boundary && !broken_.count("sound " + play.sound))
+                error(s.fileIndex, play.line, "unknown sound '" + play.sound + "'");
             continue;
         }
         played_.insert(it->second);
@@ -547,6 +562,21 @@ void Compiler::reportUnused() {
             warning(s.fileIndex, s.line, "sound '" + s.name + "' is never played");
 }
 
+// Nesting and instances are what the program expands a module to when it
+// loads it; the compiled module holds them as numbers, measured here
+// without expanding anything and reported at the symbol's line.
+bool Compiler::withinLimits() {
+    const module::ModuleSize size = module::measureModule(data_);
+    const std::string problem = module::limitProblem(data_, size);
+    if (problem.empty()) return true;
+    const std::size_t at = size.nesting > module::ModuleLimits::kNesting ? size.deepest : size.largest;
+    const SymbolSource* source = nullptr;
+    for (const auto& s : src_.symbols)
+        if (at < data_.symbols.size() && s.name == data_.symbols[at].name) source = &s;
+    error(source ? source->fileIndex : 0, source ? source->line : 0, problem);
+    return false;
+}
+
 std::optional<module::ModuleData> Compiler::run() {
     const int errorsBefore = diag_.errorCount();
     data_.rootSymbol = src_.root;
@@ -560,7 +590,7 @@ std::optional<module::ModuleData> Compiler::run() {
     sounds();
     symbols();
     checkClasses();
-    if (diag_.errorCount() > errorsBefore) return std::nullopt;
+    if (diag_.errorCount() > errorsBefore || !withinLimits()) return std::nullopt;
     checkRequiredChildren();
     // A library's declarations are there for the modules that import it.
     if (!src_.isLibrary) reportUnused();

@@ -3,6 +3,7 @@
 
 #include "builder/ModuleSource.h"
 #include "builder/SourceLexer.h"
+#include "builder/SvgValues.h"
 
 namespace tally::build {
 
@@ -197,17 +198,21 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         s.line = n;
         s.name = line.words[1];
         int given = 0;
-        bool outside = false;
+        bool leftOut = false;  // reported already
         auto source = [&](const char* key, SoundSource::Kind kind) {
             auto v = r.text(key);
             if (!v) return;
             s.kind = kind;
             if (kind == SoundSource::Kind::Speak) {
                 s.text = *v;
+                if (svg::trim(s.text).empty()) {
+                    r.error("speak=\"" + s.text + "\" has no words to speak");
+                    leftOut = true;
+                }
             } else if (auto file = resolve(n, *v)) {
                 s.file = *file;
             } else {
-                outside = true;
+                leftOut = true;
             }
             ++given;
         };
@@ -216,7 +221,7 @@ void Parser::topLevel(const SourceLine& line, LineReader& r) {
         source("sfx", SoundSource::Kind::Effect);
         source("mp3", SoundSource::Kind::Mp3);
         if (given != 1) return r.error("a sound takes exactly one of say=, speak=, sfx=, mp3=");
-        if (!outside) out_.sounds.push_back(std::move(s));
+        if (!leftOut) out_.sounds.push_back(std::move(s));
     } else if (kw == "symbol") {
         if (!expectWords(line, 2, "symbol NAME [class=CLASS] [frames=N]") ||
             !checkName(line, line.words[1], "symbol")) {

@@ -2,7 +2,11 @@
 
 #include <regex>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cmath>
 #include <fstream>
@@ -21,6 +25,7 @@ namespace fs = std::filesystem;
 // the steps that turn it into an MP3 file.
 struct SoundMaker::Recipe {
     std::string description;
+    std::string what;  // the input as messages name it: "the sound file Sounds/a.mp3"
     std::vector<std::pair<std::string, std::string>> tools;  // programs the steps need, and what for
     // Makes `mp3` (a path inside the cache); returns "" or what failed.
     std::function<std::string(const fs::path& work, const fs::path& mp3)> make;
@@ -53,7 +58,7 @@ std::string level(const fs::path& wav, const fs::path& levelled) {
     auto stats = runProcess({"sox", wav.string(), "-n", "stats"});
     if (!stats.ok()) return failure("sox", stats);
     const auto rms = statOf(stats.errors, "RMS lev dB"), peak = statOf(stats.errors, "Pk lev dB");
-    if (!rms || !peak) return "sox gave no levels for " + wav.filename().string();
+    if (!rms || !peak) return "it is silent (sox measured no level)";
     const double gain = std::min(kTargetRmsDb - *rms, kPeakCeilingDb - *peak);
     auto r = runProcess({"sox", wav.string(), levelled.string(), "gain", std::to_string(gain)});
     return r.ok() ? "" : failure("sox", r);
@@ -96,20 +101,28 @@ bool readFileText(const fs::path& file, std::string& out) {
     return readCapped(file, kAnyFileCap, out).empty();
 }
 
-bool writeFileAtomically(const fs::path& file, const void* data, size_t size) {
+std::string writeFileAtomically(const fs::path& file, const void* data, size_t size) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     fs::path tmp = file;
     tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out) return false;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    std::string problem;
+    for (size_t done = 0; done < size && problem.empty();) {
+        const ssize_t n = ::write(fd, static_cast<const char*>(data) + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) problem = n < 0 ? std::strerror(errno) : "nothing written";
+        if (n > 0) done += static_cast<size_t>(n);
     }
-    fs::rename(tmp, file, ec);
-    if (ec) fs::remove(tmp, ec);
-    return !ec;
+    // A full disk may only show when the file is closed.
+    if (::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+    if (problem.empty()) {
+        fs::rename(tmp, file, ec);
+        if (ec) problem = ec.message();
+    }
+    if (!problem.empty()) fs::remove(tmp, ec);
+    return problem;
 }
 
 SoundMaker::SoundMaker(fs::path cacheDir) : cacheDir_(std::move(cacheDir)) {}
@@ -117,10 +130,77 @@ SoundMaker::SoundMaker(fs::path cacheDir) : cacheDir_(std::move(cacheDir)) {}
 bool SoundMaker::requireTool(const std::string& program, const std::string& job, const std::string& file,
                              int line, Diagnostics& diag) {
     if (!findProgram(program).empty()) return true;
-    diag.error(file, line,
-               program + " is not installed; it " + job + " (Debian package " +
-                   (program == "soxi" ? std::string("sox") : program) + ")");
+    diag.error(file, line, program + " is not installed; it " + job + " (Debian package " + program + ")");
     return false;
+}
+
+namespace {
+
+// The length of an MP3 file as the decoder finds it: the whole file is
+// decoded, so a truncated file measures short even when its header still
+// gives the full length.
+std::optional<double> decodedMs(const fs::path& mp3, std::string& problem) {
+    auto r = runProcess({"sox", mp3.string(), "-n", "stat"});
+    if (!r.ok()) {
+        problem = failure("sox", r);
+        return std::nullopt;
+    }
+    auto seconds = statOf(r.errors, "Length (seconds):");
+    if (!seconds) problem = "sox gave no length";
+    return seconds ? std::optional<double>(std::round(*seconds * 1000.0)) : std::nullopt;
+}
+
+std::string entryMeta(const MadeSound& sound) {
+    return std::to_string(static_cast<long long>(sound.durationMs)) + " " + std::to_string(sound.mp3.size()) +
+           " " + contentHash({reinterpret_cast<const char*>(sound.mp3.data()), sound.mp3.size()}) + "\n";
+}
+
+// What the first bytes of a file that should be an MP3 are instead.
+std::string notMp3(const std::vector<std::uint8_t>& b) {
+    auto starts = [&](std::string_view magic) {
+        return b.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), b.begin(),
+                          [](char m, std::uint8_t c) { return static_cast<std::uint8_t>(m) == c; });
+    };
+    if (starts("ID3") || (b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0)) return "";
+    if (starts("\x89PNG")) return "it is a PNG picture";
+    if (starts("RIFF")) return "it is a WAV file";
+    if (starts("OggS")) return "it is an Ogg file";
+    if (starts("fLaC")) return "it is a FLAC file";
+    if (b.empty()) return "it is empty";
+    return "it does not begin like one";
+}
+
+}  // namespace
+
+// A cache entry is KEY.mp3 and KEY.ms, "DURATION_MS LENGTH CHECKSUM": the
+// decoder's length, and the MP3's size and hash, so a truncated, damaged or
+// foreign file under the key is never taken. An entry written before the
+// checksum (only a duration) is taken when decoding it gives that duration,
+// and then gets one.
+std::optional<MadeSound> SoundMaker::cached(const fs::path& mp3, const fs::path& meta) {
+    MadeSound sound;
+    std::string text;
+    if (!readFileBytes(mp3, sound.mp3) || !readFileText(meta, text) || sound.mp3.empty()) return std::nullopt;
+    std::vector<std::string> words;
+    for (std::string_view rest = svg::trim(text); !rest.empty();) {
+        const auto space = rest.find(' ');
+        words.emplace_back(rest.substr(0, space));
+        rest = space == std::string_view::npos ? std::string_view() : svg::trim(rest.substr(space));
+    }
+    const auto duration = words.empty() ? std::nullopt : parseDecimal(words[0]);
+    if (!duration || *duration < 0) return std::nullopt;
+    sound.durationMs = *duration;
+    if (words.size() == 3) {
+        if (entryMeta(sound) != text) return std::nullopt;
+        return sound;
+    }
+    std::string problem;
+    const auto decoded = words.size() == 1 ? decodedMs(mp3, problem) : std::nullopt;
+    if (!decoded || std::abs(*decoded - *duration) > 5) return std::nullopt;
+    const std::string upgraded = entryMeta(sound);
+    writeFileAtomically(meta, upgraded.data(), upgraded.size());
+    return sound;
 }
 
 std::optional<MadeSound> SoundMaker::make(const Recipe& recipe, const std::string& file, int line,
@@ -128,14 +208,9 @@ std::optional<MadeSound> SoundMaker::make(const Recipe& recipe, const std::strin
     const std::string key = contentHash("tally-sound 1\n" + recipe.description);
     const fs::path mp3 = cacheDir_ / (key + ".mp3");
     const fs::path duration = cacheDir_ / (key + ".ms");
-    MadeSound sound;
-    std::string ms;
-    if (readFileBytes(mp3, sound.mp3) && readFileText(duration, ms)) {
-        if (auto v = parseDecimal(svg::trim(ms)); v && !sound.mp3.empty()) {
-            sound.durationMs = *v;
-            ++cached_;
-            return sound;
-        }
+    if (auto sound = cached(mp3, duration)) {
+        ++cached_;
+        return sound;
     }
     for (const auto& [program, job] : recipe.tools)
         if (!requireTool(program, job, file, line, diag)) return std::nullopt;
@@ -148,24 +223,37 @@ std::optional<MadeSound> SoundMaker::make(const Recipe& recipe, const std::strin
         fs::remove_all(work, ec);
         fs::remove(madeMp3, ec);
     };
+    // The tools' messages name the files they were given: the builder's own
+    // working files are named by what they hold.
+    auto named = [&](std::string text) {
+        for (const auto& [path, name] : {std::pair{madeMp3.string(), std::string("the made MP3")},
+                                         std::pair{work.string() + "/", std::string()}})
+            for (size_t at; (at = text.find(path)) != std::string::npos;) text.replace(at, path.size(), name);
+        return text;
+    };
     fs::create_directories(work, ec);
     if (std::string problem = recipe.make(work, madeMp3); !problem.empty()) {
-        diag.error(file, line, problem);
+        diag.error(file, line, recipe.what + ": " + named(problem));
         cleanup();
         return std::nullopt;
     }
-    auto r = runProcess({"soxi", "-D", madeMp3.string()});
-    auto seconds = r.ok() ? parseDecimal(svg::trim(r.output)) : std::nullopt;
-    if (!seconds || !readFileBytes(madeMp3, sound.mp3)) {
-        diag.error(file, line, r.ok() ? "could not measure the made sound" : failure("soxi", r));
+    MadeSound sound;
+    std::string problem;
+    const auto ms = decodedMs(madeMp3, problem);
+    if (!ms || !readFileBytes(madeMp3, sound.mp3)) {
+        diag.error(
+            file, line,
+            recipe.what + " cannot be decoded as MP3" + (problem.empty() ? "" : " (" + named(problem) + ")"));
         cleanup();
         return std::nullopt;
     }
-    sound.durationMs = std::round(*seconds * 1000.0);
-    ms = std::to_string(static_cast<long long>(sound.durationMs)) + "\n";
-    if (!writeFileAtomically(mp3, sound.mp3.data(), sound.mp3.size()) ||
-        !writeFileAtomically(duration, ms.data(), ms.size()))
-        diag.warning(file, line, "could not store the sound in the cache " + displayPath(cacheDir_));
+    sound.durationMs = *ms;
+    const std::string meta = entryMeta(sound);
+    std::string stored = writeFileAtomically(mp3, sound.mp3.data(), sound.mp3.size());
+    if (stored.empty()) stored = writeFileAtomically(duration, meta.data(), meta.size());
+    if (!stored.empty())
+        diag.warning(file, line,
+                     "could not store the sound in the cache " + displayPath(cacheDir_) + ": " + stored);
     cleanup();
     ++made_;
     return sound;
@@ -177,7 +265,7 @@ int SoundMaker::toneOf(const std::string& character) {
     std::error_code ec;
     fs::create_directories(cacheDir_, ec);
     const fs::path script = cacheDir_ / ("tone" + std::to_string(::getpid()) + ".txt");
-    if (writeFileAtomically(script, character.data(), character.size())) {
+    if (writeFileAtomically(script, character.data(), character.size()).empty()) {
         auto r = runProcess({"espeak-ng", "-v", kNarrationVoice, "-q", "-x", "-f", script.string()});
         // Its phonemes carry the tone as a pitch contour: 55, 35, 214 (21), 51.
         static const std::regex contour(R"((55|35|214|21|51))");
@@ -203,15 +291,15 @@ std::optional<MadeSound> SoundMaker::narration(const Narration& n, const std::st
     recipe.description = "narration " + std::string(kNarrationVoice) + " speed " + std::to_string(n.speed) +
                          " pitch " + std::to_string(n.pitch) + " level " + std::to_string(kTargetRmsDb) +
                          "/" + std::to_string(kPeakCeilingDb) + "\n" + spoken;
-    recipe.tools = {{"espeak-ng", "speaks the narration"},
-                    {"lame", "encodes MP3 files"},
-                    {"soxi", "measures sound lengths"}};
+    recipe.what = "the narration \"" + n.text.substr(0, n.text.find('\n')) + "\"";
+    recipe.tools = {
+        {"espeak-ng", "speaks the narration"}, {"lame", "encodes MP3 files"}, {"sox", "measures sounds"}};
     recipe.make = [&n, &spoken](const fs::path& work, const fs::path& mp3) -> std::string {
         // The words go through a file, never through an argument list.
         fs::path script = work / "script.txt";
         fs::path wav = work / "speech.wav";
-        if (!writeFileAtomically(script, spoken.data(), spoken.size()))
-            return "could not write " + script.string();
+        if (std::string problem = writeFileAtomically(script, spoken.data(), spoken.size()); !problem.empty())
+            return "could not write the script for espeak-ng: " + problem;
         auto r = runProcess({"espeak-ng", "-v", kNarrationVoice, "-s", std::to_string(n.speed), "-p",
                              std::to_string(n.pitch), "-w", wav.string(), "-f", script.string()});
         if (!r.ok()) return failure("espeak-ng", r);
@@ -227,9 +315,8 @@ std::optional<MadeSound> SoundMaker::effect(const std::vector<SoundPiece>& piece
         "effect level " + std::to_string(kTargetRmsDb) + "/" + std::to_string(kPeakCeilingDb);
     for (const auto& a : effectSynthArguments(pieces, "OUT")) description += " " + a;
     recipe.description = description;
-    recipe.tools = {{"sox", "synthesises sound effects"},
-                    {"lame", "encodes MP3 files"},
-                    {"soxi", "measures sound lengths"}};
+    recipe.what = "the sound effect";
+    recipe.tools = {{"sox", "synthesises sound effects and measures sounds"}, {"lame", "encodes MP3 files"}};
     recipe.make = [&pieces](const fs::path& work, const fs::path& mp3) -> std::string {
         fs::path wav = work / "effect.wav";
         auto r = runProcess(effectSynthArguments(pieces, wav.string()));
@@ -239,15 +326,21 @@ std::optional<MadeSound> SoundMaker::effect(const std::vector<SoundPiece>& piece
     return make(recipe, file, line, diag);
 }
 
-std::optional<MadeSound> SoundMaker::mp3(const std::vector<std::uint8_t>& bytes, const std::string& file,
-                                         int line, Diagnostics& diag) {
+std::optional<MadeSound> SoundMaker::mp3(const std::vector<std::uint8_t>& bytes, const std::string& what,
+                                         const std::string& file, int line, Diagnostics& diag) {
+    if (std::string problem = notMp3(bytes); !problem.empty()) {
+        diag.error(file, line, what + " is not an MP3 file (" + problem + ")");
+        return std::nullopt;
+    }
     Recipe recipe;
     recipe.description =
         "mp3 " + contentHash(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) +
         " " + std::to_string(bytes.size());
-    recipe.tools = {{"soxi", "measures sound lengths"}};
+    recipe.what = what;
+    recipe.tools = {{"sox", "measures sounds"}};
     recipe.make = [&bytes](const fs::path&, const fs::path& mp3) -> std::string {
-        return writeFileAtomically(mp3, bytes.data(), bytes.size()) ? "" : "could not copy the MP3 file";
+        const std::string problem = writeFileAtomically(mp3, bytes.data(), bytes.size());
+        return problem.empty() ? "" : "could not copy it into the cache: " + problem;
     };
     return make(recipe, file, line, diag);
 }
@@ -262,7 +355,9 @@ std::optional<MadeSound> SoundMaker::fromFile(const fs::path& source, const std:
         diag.error(file, line, "the sound file " + shown + " " + problem);
         return std::nullopt;
     }
-    if (ext == ".mp3") return mp3(std::vector<std::uint8_t>(text.begin(), text.end()), file, line, diag);
+    if (ext == ".mp3")
+        return mp3(std::vector<std::uint8_t>(text.begin(), text.end()), "the sound file " + shown, file, line,
+                   diag);
     if (ext == ".say") {
         auto n = parseNarration(text, shown, diag);
         return n ? narration(*n, file, line, diag) : std::nullopt;

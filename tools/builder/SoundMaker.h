@@ -36,8 +36,9 @@ public:
                                        Diagnostics& diag);
     std::optional<MadeSound> effect(const std::vector<SoundPiece>& pieces, const std::string& file, int line,
                                     Diagnostics& diag);
-    std::optional<MadeSound> mp3(const std::vector<std::uint8_t>& bytes, const std::string& file, int line,
-                                 Diagnostics& diag);
+    // `what` names the bytes in messages ("the sound file Sounds/a.mp3").
+    std::optional<MadeSound> mp3(const std::vector<std::uint8_t>& bytes, const std::string& what,
+                                 const std::string& file, int line, Diagnostics& diag);
     // A sound source file by its suffix: .say, .sfx or .mp3.
     std::optional<MadeSound> fromFile(const std::filesystem::path& source, const std::string& file, int line,
                                       Diagnostics& diag);
@@ -48,6 +49,7 @@ public:
 private:
     struct Recipe;
     std::optional<MadeSound> make(const Recipe& recipe, const std::string& file, int line, Diagnostics& diag);
+    std::optional<MadeSound> cached(const std::filesystem::path& mp3, const std::filesystem::path& meta);
     bool requireTool(const std::string& program, const std::string& job, const std::string& file, int line,
                      Diagnostics& diag);
 
@@ -66,7 +68,8 @@ std::string contentHash(std::string_view data);
 bool readFileBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& out);
 bool readFileText(const std::filesystem::path& file, std::string& out);
 // Writes through a temporary file and a rename, so a crash never leaves half
-// a file under the final name.
-bool writeFileAtomically(const std::filesystem::path& file, const void* data, size_t size);
+// a file under the final name. "" or why it could not ("No space left on
+// device"); a failed write leaves no temporary file behind.
+std::string writeFileAtomically(const std::filesystem::path& file, const void* data, size_t size);
 
 }  // namespace tally::build

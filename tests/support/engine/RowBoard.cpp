@@ -253,6 +253,10 @@ std::vector<std::pair<std::string, Codes::Step>> RowBoardTest::wrongOnes(const C
             },
             [&](const Codes::Classify& s) {
                 each(s, s.answers, "item", [](Codes::Classify& c, size_t i) {
+                    if (c.answers[i] == -2) {
+                        c.answers[i] = 0;  // an item of no area laid in one
+                        return true;
+                    }
                     if (c.answers[i] < 0) return false;
                     c.answers[i] = c.areaCount > 1 ? (c.answers[i] + 1) % c.areaCount : -1;
                     return true;

@@ -87,16 +87,22 @@ std::optional<std::vector<std::vector<int>>> chartColumns(const G::Print_Tint& c
     return out;
 }
 
+int barHeight(const std::vector<int>& column, int unpainted) {
+    auto painted = [unpainted](int index) { return index != -1 && index != unpainted; };
+    int height = 0;
+    while (height < static_cast<int>(column.size()) && painted(column[static_cast<std::size_t>(height)]))
+        ++height;
+    for (std::size_t row = static_cast<std::size_t>(height); row < column.size(); ++row)
+        if (painted(column[row])) return -1;
+    return height;
+}
+
 bool columnsCount(const G::Print_Tint& chart, int rows, const std::vector<int>& wanted, int unpainted,
                   std::string_view who) {
     const auto columns = chartColumns(chart, static_cast<int>(wanted.size()), rows, who);
     if (!columns) return false;
-    for (std::size_t column = 0; column < wanted.size(); ++column) {
-        int painted = 0;
-        for (int index : (*columns)[column])
-            if (index != -1 && index != unpainted) ++painted;
-        if (painted != wanted[column]) return false;
-    }
+    for (std::size_t column = 0; column < wanted.size(); ++column)
+        if (barHeight((*columns)[column], unpainted) != wanted[column]) return false;
     return true;
 }
 

@@ -60,9 +60,13 @@ bool placesOverlapTheirItems(const std::vector<stage::NodePtr>& places,
 // naming `who`.
 std::optional<std::vector<std::vector<int>>> chartColumns(const Vemora::Games::Print_Tint& chart, int columns,
                                                           int rows, std::string_view who);
-// Whether each column holds wanted[column] painted cells; a cell painted in
-// the palette colour `unpainted` (the chart's own background) counts as
-// unpainted. Which cells and which colours do not matter.
+// The height of a bar: how many cells of the column (palette indexes, from
+// the bottom row up) are painted from the bottom with no gap; -1 when a
+// painted cell floats above an unpainted one. A cell painted in the palette
+// colour `unpainted` (the chart's own background) counts as unpainted.
+int barHeight(const std::vector<int>& column, int unpainted);
+// Whether each column's bar reads wanted[column] on the axis (barHeight).
+// Which colours do not matter.
 bool columnsCount(const Vemora::Games::Print_Tint& chart, int rows, const std::vector<int>& wanted,
                   int unpainted, std::string_view who);
 

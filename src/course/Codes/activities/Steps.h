@@ -56,7 +56,8 @@ struct Fill {
     std::string places = "area";
 };
 
-// Items sorted into areas (`Drag_Classify`): item i belongs in area answers[i].
+// Items sorted into areas (`Drag_Classify`): item i belongs in area
+// answers[i]; -1: anywhere; -2: in none of the areas.
 struct Classify {
     using Template = Vemora::Games::Drag_Classify;
     int areaCount = 0;
@@ -197,10 +198,10 @@ struct Colour {
 };
 
 // A bar chart painted from the palette `btnC0..` (`Print_Color`, every cell
-// free): cells `btn0..` in columns of `rows`, cell column * rows + row.
-// Column k must hold counts[k] painted cells; a cell painted in palette
-// colour `unpainted` (the chart's own background) counts as unpainted.
-// Which cells and which colours do not matter.
+// free): cells `btn0..` in columns of `rows`, cell column * rows + row, row 0
+// at the bottom. Column k must be a bar of counts[k] cells painted from the
+// bottom with no gap; a cell painted in palette colour `unpainted` (the
+// chart's own background) counts as unpainted. Which colours do not matter.
 struct BarChart {
     using Template = Vemora::Games::Print_Color;
     int rows = 0;

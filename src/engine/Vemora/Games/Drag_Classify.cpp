@@ -54,6 +54,10 @@ bool Drag_Classify::Check(const std::vector<int>& answers) {
             stage::debuglog::write(std::string(kWho) + ": no answer for item " + std::to_string(i));
             return false;
         }
+        if (answers[i] == kNoArea) {
+            if (btns_[i] && placeHolding(areas_, *btns_[i])) return false;
+            continue;
+        }
         if (answers[i] < 0) continue;
         auto group = static_cast<std::size_t>(answers[i]);
         if (group >= areas_.size()) {

@@ -1,7 +1,7 @@
-// Two numbers from the tiles 1 to 20: 7 on slot 0 and 15 on slot 1, or the
-// other way round. A right answer plays the closing animations `mc0` and
-// `mc1`, which end showing the number of their slot, and takes the tiles
-// 5, 7, 13 and 15 off the table.
+// Two numbers from the tiles 1 to 20: 7 on slot 0 and 15 on slot 1, as the
+// picture reads them (8 + 7 = 15: the blue dots, then all the dots). A right answer plays the closing
+// animations `mc0` and `mc1`, which end showing the number of their slot, and takes the tiles 5, 7, 13 and 15
+// off the table.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
@@ -58,11 +58,7 @@ public:
     }
 
     void Check(Controller& c) override {
-        bool right = tiles_.Check();
-        if (!right) {
-            const std::vector<int> n = slotNumbers(tiles_);
-            right = n.size() == 2 && n[0] == 15 && n[1] == 7;
-        }
+        const bool right = tiles_.Check();
         if (right) {
             for (const auto& mc : clips_)
                 if (mc) mc->playFrom(2);

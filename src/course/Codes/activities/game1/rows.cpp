@@ -29,9 +29,13 @@ KindVariants game1Variants() {
                                        .buttons = "btnP",
                                        .answers = std::vector<int>{1, 2, 1, 1},
                                        .groups = {{0, 1, 2, 3}}}}},
+                // Each item into the area of its kind: six, four, two, one,
+                // three and one; the last three (no kind of the areas) stay
+                // outside every area.
                 {.number = "4",
-                 .exercise = "count 20 items into 6 areas",
-                 .steps = {CountAreas{.itemCount = 20, .counts = {6, 4, 2, 1, 3, 1}}}},
+                 .exercise = "sort 20 items by kind into 6 areas, three items into none",
+                 .steps = {Classify{.areaCount = 6, .answers = {0, 0, 0, 0, 0, 0, 1, 1,  1,  1,
+                                                                2, 2, 3, 4, 4, 4, 5, -2, -2, -2}}}},
                 {.number = "6",
                  .exercise = "6 pictures onto their places",
                  .steps = {Fill{.answers = {0, 1, 2, 3, 4, 5}}}},

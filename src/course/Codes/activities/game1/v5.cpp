@@ -1,8 +1,8 @@
 // Half hours: time cards onto the slots under two clock pictures, then two
 // clocks to set. A card dropped on a slot writes its time there and goes
-// home. The hour hand of `c0` snaps to 50 degrees when let go from 35 to
-// 65, that of `c1` to -160 when let go from -180 to -150 (both near the
-// middle between two numbers); minute hands never snap. The check wants
+// home. The hour hand of `c0` snaps to half past one (45 degrees, halfway
+// from the one to the two) when let go from 35 to 65, that of `c1` to half
+// past six (-165) when let go from -180 to -150; minute hands never snap. The check wants
 // "9:30" and "12:30" on the slots, then each hour hand within 5 degrees of
 // its place and each minute hand within 5 degrees of six o'clock.
 #include <sstream>
@@ -51,8 +51,8 @@ public:
         slots_ = G::numberedChildren(&c, "area", static_cast<int>(kSlotTimes.size()), kWho);
         for (int k = 0; k < 2; ++k)
             clocks_[k] = clockHands(G::namedChild(&c, "c" + std::to_string(k), kWho), kWho);
-        snapOnRelease(clocks_[0].hour, life_, 35, 65, 50);
-        snapOnRelease(clocks_[1].hour, life_, -180, -150, -160);
+        snapOnRelease(clocks_[0].hour, life_, 35, 65, 45);
+        snapOnRelease(clocks_[1].hour, life_, -180, -150, -165);
         Restart(c);
     }
 

@@ -1,7 +1,8 @@
 // Four clocks `c0` .. `c3` to set to half past: each clock clip turns its
 // hands (`btn0` hour, `btn1` minute) while they are pressed. An hour hand
-// let go close to its time snaps onto it; the check wants every hour hand
-// within 8 degrees of its time and every minute hand on the six.
+// let go close to its time snaps onto its true angle at half past (hour ×
+// 30 + 15 degrees from twelve, halfway to the next number); the check wants
+// every hour hand within its range and every minute hand on the six.
 #include <array>
 
 #include "Codes/activities/Controller.h"
@@ -15,22 +16,22 @@ namespace {
 
 constexpr const char* kWho = "game2 12";
 constexpr int kClocks = 4;
-constexpr double kTolerance = 8;
 // A minute hand passes when it points at the six: rotation 172 .. 180 or
 // -180 .. -172.
 constexpr double kMinuteOnSix = 172;
 
 struct HourTarget {
     double rotation;
-    double snapFrom, snapTo;  // the window, bounds included, in which a released hand snaps
+    double snapFrom, snapTo;    // the window, bounds included, in which a released hand snaps
+    double checkFrom, checkTo;  // the rotations, bounds included, that the check accepts
 };
 
 // Half past three, nine, eight and two.
 constexpr std::array<HourTarget, kClocks> kTargets = {{
-    {104, 92, 111},
-    {-68, -80, -56},
-    {-100, -112, -88},
-    {75, 63, 87},
+    {105, 92, 111, 96, 112},
+    {-75, -80, -56, -76, -60},
+    {-105, -112, -88, -108, -92},
+    {75, 63, 87, 67, 83},
 }};
 
 class Game2V12 : public Variant {
@@ -59,9 +60,9 @@ private:
                 stage::debuglog::write(std::string(kWho) + ": clock c" + std::to_string(k) + " has no hands");
                 return false;
             }
-            const double target = kTargets[static_cast<std::size_t>(k)].rotation;
+            const HourTarget& target = kTargets[static_cast<std::size_t>(k)];
             const double hour = h.hour->rotation();
-            if (hour < target - kTolerance || hour > target + kTolerance) return false;
+            if (hour < target.checkFrom || hour > target.checkTo) return false;
             const double minute = h.minute->rotation();
             if (minute > -kMinuteOnSix && minute < kMinuteOnSix) return false;
         }

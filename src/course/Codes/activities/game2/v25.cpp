@@ -1,8 +1,8 @@
 // Four of five pictures onto places: pictures `btn0` .. `btn4` are dragged
 // and snap onto the first place `area0` .. `area3` that holds their
-// position. The check looks at places 1 to 3: each must overlap its picture
-// (4, 2 and 1) and must not overlap picture 0, the one that belongs nowhere.
-// Place 0 and its picture 3 are not examined.
+// position. The check looks at every place: each must overlap its picture
+// (3, 4, 2 and 1) and must not overlap picture 0, the one that belongs
+// nowhere.
 #include <array>
 
 #include "Codes/activities/Controller.h"
@@ -40,7 +40,7 @@ public:
 private:
     bool placesHold() const {
         const auto& nowhere = pictures_[kNowhere];
-        for (int k = 1; k < kPlaces; ++k) {
+        for (int k = 0; k < kPlaces; ++k) {
             const auto& place = places_[static_cast<std::size_t>(k)];
             const auto& picture = pictures_[static_cast<std::size_t>(kAnswers[static_cast<std::size_t>(k)])];
             if (!place || !picture || !nowhere) {

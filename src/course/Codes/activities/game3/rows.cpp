@@ -23,15 +23,14 @@ KindVariants game3Variants() {
                  .exercise = "move and turn 3 pieces",
                  .steps = {FreeDrag{.itemCount = 3, .scales = {}, .rotateStep = 90}},
                  .removeButtons = {B::Check}},
-                // Pairs 0-5, 1-6, 2-7, 3-8, 4-9. The number tiles are filled
-                // freely and play no part in the check.
+                // Pairs 0-5, 1-6, 2-7, 3-8, 4-9, and the sum of each pair's
+                // two sentences on its slots: the lines first, then the sums.
                 {.number = "4",
-                 .exercise = "link 5 pairs and fill 10 slots freely",
+                 .exercise = "link 5 pairs and put their 10 sums onto the slots",
                  .steps = {LinkPairs{.partners = {5, 6, 7, 8, 9, 0, 1, 2, 3, 4}, .items = "btnP"},
                            NumberTiles{.numbers = {12, 12, 14, 14, 16, 16, 17, 17, 18, 18},
                                        .answers = {18, 14, 12, 16, 17, 18, 14, 12, 16, 17}}},
-                 .restartOrder = {1, 0},
-                 .checkOrder = {0}},
+                 .restartOrder = {1, 0}},
                 {.number = "5",
                  .exercise = "numbers onto 3 slots",
                  .steps = {NumberTiles{.numbers = {16, 18, 20, 21, 34, 35}, .answers = {21, 35, 18}}}},

@@ -1,6 +1,7 @@
 // Ten items `btn0` .. `btn9` sorted into two rows, each in index order from
-// left to right: items 0 to 4 in the upper row (y at most 509), items 5 to
-// 9 in the lower row (y at least 660). Six more items `btnA0` .. `btnA5`
+// left to right: items 0 to 4 on the upper rails (y from 441 to 509: the
+// wagons' home rows above them do not count), items 5 to 9 on the lower
+// rails (y at least 660). Six more items `btnA0` .. `btnA5`
 // can be moved too but are not judged. A pressed item comes to the top and
 // stays where it is let go.
 #include "Codes/activities/Controller.h"
@@ -16,6 +17,7 @@ namespace G = Vemora::Games;
 constexpr const char* kWho = "game3 15";
 constexpr int kItems = 10;
 constexpr int kFree = 6;
+constexpr double kUpperRowMinY = 441;
 constexpr double kUpperRowMaxY = 509;
 constexpr double kLowerRowMinY = 660;
 
@@ -44,7 +46,8 @@ private:
                 return false;
             }
             const bool upper = k < kItems / 2;
-            if (upper ? item->y() > kUpperRowMaxY : item->y() < kLowerRowMinY) return false;
+            const double y = item->y();
+            if (upper ? y < kUpperRowMinY || y > kUpperRowMaxY : y < kLowerRowMinY) return false;
             const bool lastOfRow = k == kItems / 2 - 1 || k == kItems - 1;
             if (lastOfRow) continue;
             const auto& next = items_[static_cast<size_t>(k + 1)];

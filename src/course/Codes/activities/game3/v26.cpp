@@ -1,9 +1,10 @@
 // A bar chart of three columns of six cells `btn0` .. `btn17` (cell =
-// column * 6 + row), painted from the palette `btnC0` .. `btnC3` (yellow,
-// blue, green, white), and three number tiles `btnA0` .. `btnA2` (4, 5, 6)
-// for the slots `area0` .. `area2` under the columns. Column k takes colour
-// k only, on exactly 6, 4 and 5 cells; a cell painted white counts as
-// unpainted. Then the slots must hold each column's count: 6, 4, 5.
+// column * 6 + row, row 0 at the bottom), painted from the palette `btnC0`
+// .. `btnC3` (yellow, blue, green, white), and three number tiles `btnA0` ..
+// `btnA2` (4, 5, 6) for the slots `area0` .. `area2` under the columns.
+// Column k takes colour k only, in a bar of 6, 4 and 5 cells from the bottom
+// with no gap; a cell painted white counts as unpainted. Then the slots must hold each column's count: 6,
+// 4, 5.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
@@ -41,13 +42,10 @@ private:
         const auto columns = chartColumns(chart_, kColumns, kRows, kWho);
         if (!columns) return false;
         for (int column = 0; column < kColumns; ++column) {
-            int count = 0;
-            for (int painted : (*columns)[static_cast<size_t>(column)]) {
-                if (painted == -1 || painted == kWhite) continue;
-                if (painted != column) return false;
-                ++count;
-            }
-            if (count != kCounts[column]) return false;
+            const auto& cells = (*columns)[static_cast<size_t>(column)];
+            for (int painted : cells)
+                if (painted != -1 && painted != kWhite && painted != column) return false;
+            if (barHeight(cells, kWhite) != kCounts[column]) return false;
         }
         return true;
     }

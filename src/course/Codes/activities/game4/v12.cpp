@@ -2,8 +2,8 @@
 // 18 to 23 of kind 1 and 24 to 35 of kind 2 (the kind is stored on each
 // item as `ans`). A pressed item comes to the top and follows the pointer;
 // it stays where it is let go. Each box must hold exactly six items: three
-// of kind 0, one of kind 1 and two of kind 2. An item lying across two
-// boxes counts in both.
+// of kind 0, one of kind 1 and two of kind 2. An item is in the box that
+// holds its position, so an item lying across two boxes counts in one.
 #include <array>
 #include <string>
 
@@ -46,7 +46,7 @@ private:
             int total = 0;
             std::array<int, 3> kinds{};
             for (const auto& item : items_) {
-                if (!item || !item->overlaps(*box)) continue;
+                if (!item || !Vemora::Games::boxHoldsPositionOf(*box, *item)) continue;
                 ++total;
                 ++kinds[static_cast<size_t>(item->fields().get<int>("ans"))];
             }
