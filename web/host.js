@@ -463,10 +463,17 @@
     setHandCursor(hand) {
       canvas.style.cursor = hand ? 'pointer' : 'default';
     },
+    // A browser allows full screen only in a gesture's handler (for touch
+    // and pen, the release): a request it refuses waits for the next one.
+    wantFullScreen: false,
     setFullScreen(on) {
+      web.wantFullScreen = on;
+      web.applyFullScreen();
+    },
+    applyFullScreen() {
       const el = document.documentElement;
-      if (on && !document.fullscreenElement && el.requestFullscreen) el.requestFullscreen().catch(() => {});
-      if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      if (web.wantFullScreen && !document.fullscreenElement && el.requestFullscreen) el.requestFullscreen().catch(() => {});
+      if (!web.wantFullScreen && document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
     fullScreen() {
       return !!document.fullscreenElement;
@@ -509,12 +516,14 @@
     const send = (kind) => (e) => {
       if (!e.isPrimary) return;
       e.preventDefault();
-      if (kind === 1) {
-        sound.unlock();
-        canvas.setPointerCapture(e.pointerId);
-      }
+      if (kind === 1) canvas.setPointerCapture(e.pointerId);
       const [x, y] = toCanvas(e);
       program._tally_pointer(kind, x, y);
+      if (kind !== 0 && e.type !== 'pointercancel') {
+        // Sound and full screen need a gesture; a press, or a touch's release, is one.
+        sound.unlock();
+        if (web.wantFullScreen && !document.fullscreenElement) web.applyFullScreen();
+      }
     };
     canvas.addEventListener('pointermove', send(0));
     canvas.addEventListener('pointerdown', send(1));
@@ -524,9 +533,14 @@
     window.addEventListener('resize', fitCanvas);
   }
 
+  let firstFrame = true;
   function loop(now) {
     fitCanvas();
     program._tally_frame(now, canvas.width, canvas.height);
+    if (firstFrame) {
+      firstFrame = false;
+      performance.mark('tally-first-frame');
+    }
     requestAnimationFrame(loop);
   }
 
@@ -546,9 +560,10 @@
     // Every module the program opens: what can come next is fetched.
     const FS = program.FS;
     const open = FS.open;
-    FS.open = function (path, ...rest) {
-      const stream = open.call(this, path, ...rest);
-      if (typeof path === 'string' && path.startsWith('/content/') && path.endsWith('.tmod'))
+    FS.open = function (path, flags, ...rest) {
+      const stream = open.call(this, path, flags, ...rest);
+      const reading = typeof flags === 'string' ? flags === 'r' : (flags & 3) === 0;
+      if (reading && typeof path === 'string' && path.startsWith('/content/') && path.endsWith('.tmod'))
         prefetchAround(path.slice('/content/'.length));
       return stream;
     };

@@ -128,6 +128,52 @@ std::vector<std::string> wrap(const std::string& paragraph, const std::string& f
     return lines;
 }
 
+// Every paragraph of `text` ('\n' between them), wrapped inside `width`
+// when it is positive.
+std::vector<std::string> wrapAll(const std::string& text, const std::string& font, double width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        const std::string paragraph =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (width > 0) {
+            for (auto& l : wrap(paragraph, font, width)) lines.push_back(std::move(l));
+        } else {
+            lines.push_back(paragraph);
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Whether a line of several holds a single character (spaces aside), as
+// "十个一是一" over a lone "十".
+bool hasLoneCharacter(const std::vector<std::string>& lines) {
+    if (lines.size() < 2) return false;
+    for (const auto& l : lines) {
+        const std::string t = trimmedEnd(l);
+        if (!t.empty() && sequenceLength(static_cast<unsigned char>(t[0])) == t.size()) return true;
+    }
+    return false;
+}
+
+// A wrapped text with a lone character on a line is broken more evenly: at
+// the narrowest width that keeps its number of lines (never worse).
+std::vector<std::string> balanced(const std::string& text, const std::string& font, double width) {
+    std::vector<std::string> lines = wrapAll(text, font, width);
+    if (!hasLoneCharacter(lines)) return lines;
+    double low = width / double(lines.size()), high = width;
+    while (high - low > 1) {
+        const double mid = (low + high) / 2;
+        (wrapAll(text, font, mid).size() > lines.size() ? low : high) = mid;
+    }
+    std::vector<std::string> even = wrapAll(text, font, high);
+    if (even.size() != lines.size() || hasLoneCharacter(even)) return lines;
+    return even;
+}
+
 }  // namespace
 
 std::string cssFont(const stage::TextStyle& style) {
@@ -139,20 +185,8 @@ std::string cssFont(const stage::TextStyle& style) {
 LaidOutText layoutText(const std::string& text, const stage::TextStyle& style, double boxWidth) {
     LaidOutText out;
     out.font = cssFont(style);
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        const std::string paragraph =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (boxWidth > 0) {
-            for (auto& l : wrap(paragraph, out.font, boxWidth)) lines.push_back(std::move(l));
-        } else {
-            lines.push_back(paragraph);
-        }
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    const std::vector<std::string> lines =
+        boxWidth > 0 ? balanced(text, out.font, boxWidth) : wrapAll(text, out.font, 0);
     const js::TextMetrics& face = metrics("", out.font);
     const double lineHeight = face.fontAscent + face.fontDescent;
     std::vector<double> widths;

@@ -1,6 +1,7 @@
 // Text laid out by the program with the browser measuring it: lines split
 // at '\n', wrapped inside a box width (between words, and between any two
-// Chinese characters), aligned, and placed one line height apart. The
+// Chinese characters; a lone character on a line is avoided by breaking
+// more evenly), aligned, and placed one line height apart. The
 // renderer draws these lines and the text measurer reports their ink box,
 // so measured bounds and drawn glyphs agree.
 #pragma once

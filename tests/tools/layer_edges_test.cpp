@@ -48,8 +48,9 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 
 // Header prefix of a third-party library to the layers that may use it.
 const std::vector<std::pair<std::string, std::set<std::string>>> kThirdParty = {
-    {"SDL", {"media", "host"}}, {"cairo", {"media", "host"}}, {"pango", {"media"}},
-    {"fontconfig", {"media"}},  {"mpg123", {"media"}},        {"nlohmann", {"module", "automation", "host"}},
+    {"SDL", {"media", "host"}}, {"cairo", {"media", "host"}},
+    {"pango", {"media"}},       {"fontconfig", {"media"}},
+    {"mpg123", {"media"}},      {"nlohmann", {"module", "automation", "host", "web"}},
     {"pugixml", {"builder"}},   {"png.h", {"builder"}},
 };
 
