@@ -5,9 +5,9 @@
 //                font on the first visit; lesson 1: its modules and every
 //                file of its folder as nginx sends them, and what the page
 //                fetches in the first 4 s of its menu (Volume6/ content);
-//   first frame  navigation start to the end of the first animation-frame
-//                callback that drew the stage (a path, text or an image on a
-//                canvas), cold (a fresh profile) and warm (the same page
+//   first frame  navigation start to the page's "tally-first-frame" mark
+//                (set after its first frame is drawn), else to the end of the
+//                first animation-frame callback that drew on a canvas, cold (a fresh profile) and warm (the same page
 //                loaded again: HTTP cache and service worker);
 //   drag frame   main-thread time (performance.now around each animation-
 //                frame callback) of the frames that drew while a tile of
@@ -99,8 +99,15 @@ for (let run = 0; run < runs; run++) {
   for (const [list, label] of [[cold, 'cold'], [warm, 'warm']]) {
     await page.goto(server.url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.__firstFrame !== undefined, null, { timeout: 30000 });
-    // performance.now() counts from the navigation's start.
-    list.push(await page.evaluate(() => window.__firstFrame));
+    // performance.now() counts from the navigation's start. The page's own
+    // mark of its first frame where it sets one, else the first drawing
+    // frame seen.
+    list.push(
+      await page.evaluate(() => {
+        const mark = performance.getEntriesByName('tally-first-frame')[0];
+        return mark ? mark.startTime : window.__firstFrame;
+      }),
+    );
     if (label === 'cold' && run === 0) {
       // Let the service worker finish keeping the course before measuring.
       await serviceWorkerReady(page);
