@@ -56,10 +56,9 @@ struct StageSize {
 // The stage takes the started module's size and frame rate, as in a headless
 // run, so stage coordinates agree between the two; an unreadable module keeps
 // the defaults (its load then logs why).
-StageSize stageSizeOf(const fs::path& file, const std::string& name) {
+StageSize stageSizeOf(const module::ModuleReadResult& read) {
     StageSize size;
-    if (auto header = module::readModuleFile(file, name); header.ok())
-        size = {header.data->width, header.data->height, header.data->frameRate};
+    if (read.ok()) size = {read.data->width, read.data->height, read.data->frameRate};
     return size;
 }
 
@@ -86,7 +85,10 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
 
     media::installTextMeasurer();
 
-    const StageSize size = demo ? StageSize{} : stageSizeOf(modulePath, moduleName);
+    // Read once: the header sizes the stage, the rest is what the loader loads.
+    module::ModuleReadResult startModule =
+        demo ? module::ModuleReadResult{} : module::readModuleFile(modulePath, moduleName);
+    const StageSize size = demo ? StageSize{} : stageSizeOf(startModule);
     stage::Stage stage(size.width, size.height, size.fps);
     if (options.seed) stage.seedRandom(*options.seed);
     env.post = [&stage](std::function<void()> fn) { stage.post(std::move(fn)); };
@@ -102,14 +104,16 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         std::cerr << "tally: " << e.what() << "\n";
         return 1;
     }
-    media::reportMissingCourseFont(std::cerr);
     media::SdlSound sound(options.contentRoot);
     stage.setSoundSystem(&sound);
     host->setBeforeFrame([&sound] { sound.pollEnds(); });
-    host->setNextWake([&sound] { return sound.msUntilNextEnd(); });
+    host->setNextWake([&sound] { return sound.msUntilNextWake(); });
     host->setOnFirstFrame([started] {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - started;
         stage::debuglog::write("host: first frame after " + std::to_string(ms.count()) + " ms");
+        // Looking for the font costs a few milliseconds of fontconfig's
+        // start, which the first picture (the cover) need not wait for.
+        media::reportMissingCourseFont(std::cerr);
         warmFonts();
     });
     host->setOnSettled([started] {
@@ -126,7 +130,7 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         stage.addChild(loader);
         // The started module is named from the content root; what it names
         // later starts from its own folder.
-        loader->load(moduleName);
+        loader->loadRead(moduleName, std::move(startModule));
         const auto slash = moduleName.rfind('/');
         env.baseDir = slash == std::string::npos ? "" : moduleName.substr(0, slash + 1);
     }

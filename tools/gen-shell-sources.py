@@ -49,9 +49,17 @@ TITLE_SIZE = 19
 
 def title_offset(title):
     """Top of a card's title: a one-line title sits in the middle of the
-    card's label, a title that wraps onto two lines fills it."""
-    width = sum(0.6 if ch.isascii() else 1.0 for ch in title) * TITLE_SIZE
-    return 33 if width <= 104 else 19
+    card's label, a title broken onto two lines fills it."""
+    return 19 if "/" in title else 33
+
+
+def card_title(title):
+    """The title on its browser card: broken where lessons.tsv marks it."""
+    return quote(title).replace("/", "\\n")
+
+
+def plain_title(title):
+    return title.replace("/", "")
 
 
 def page_frame(page):
@@ -70,7 +78,7 @@ def start_source(lessons):
     out.append("art cover shell/cover.svg\n\n")
     for n, title in lessons:
         out.append(f"text num{n} {quote(str(n))} size=54 color=#333a4d bold=yes align=center box=88x80\n")
-        out.append(f"text title{n} {quote(title)} size={TITLE_SIZE} color=#3d3d3d bold=yes align=center box=108x64\n")
+        out.append(f"text title{n} {card_title(title)} size={TITLE_SIZE} color=#3d3d3d bold=yes align=center box=108x64\n")
     out.append('text caption "6-1" size=40 color=#ffffff bold=yes align=center box=92x60\n')
     out.append('text bannerText "快乐数学" size=62 color=#ffffff bold=yes align=center box=440x90\n')
     out.append('text coverTitle "快乐数学" size=100 color=#ffffff bold=yes align=center box=800x140\n')
@@ -84,7 +92,7 @@ def start_source(lessons):
         f = page_frame(page)
         out.append(f"  place art=tabGlow frames={f} x={TAB_X[page]} y={TAB_Y}\n")
         for k in range(PER_PAGE):
-            n, _ = lessons[page * PER_PAGE + k]
+            n, title = lessons[page * PER_PAGE + k]
             x, y = CARD_X[k % COLUMNS], CARD_Y[k // COLUMNS]
             out.append(f"  place art=card{k % COLUMNS} frames={f} x={x} y={y}\n")
             out.append(f"  place text=num{n} frames={f} x={x - 46} y={y - 88}\n")
@@ -185,7 +193,7 @@ def main():
     lessons = read_lessons(root)
     write(root / "content/start.tsrc", start_source(lessons))
     for number, title in lessons:
-        write(root / f"content/Volume{VOLUME}/lession{number}/caidan.tsrc", menu_source(number, title))
+        write(root / f"content/Volume{VOLUME}/lession{number}/caidan.tsrc", menu_source(number, plain_title(title)))
 
 
 if __name__ == "__main__":

@@ -53,10 +53,10 @@
         if (!r.ok) throw new Error('HTTP ' + r.status);
         return r.arrayBuffer();
       })
-      .then((buffer) => {
+      .then(async (buffer) => {
         const bytes = new Uint8Array(buffer);
         if (automation) contentBytes.set(path, bytes);
-        install(program, path, bytes);
+        install(await programReady, path, bytes);
         return true;
       })
       .catch((e) => {
@@ -67,6 +67,11 @@
     fetches.set(path, done);
     return done;
   }
+
+  // Fetches may start before the program is there (the started module
+  // comes while the program compiles); they land in it once it is.
+  let programLoaded;
+  const programReady = new Promise((resolve) => (programLoaded = resolve));
 
   // Automation runs each start a program of their own: they keep the bytes.
   const contentBytes = new Map();
@@ -106,7 +111,23 @@
     } else {
       next = next.concat(all.filter((p) => p.includes('/Shared/')));
     }
-    fetchAll(next, 4);
+    holding++;
+    fetchAll(next, 4).then(() => {
+      if (--holding === 0) releaseHeld();
+    });
+  }
+
+  // While the modules that a press may open are still on their way, input
+  // waits for them (in order), so that a press never opens a module that
+  // is not there yet; a fetch that fails lets it through as well.
+  let holding = 0;
+  const held = [];
+  function pointer(kind, x, y) {
+    if (holding > 0) held.push([kind, x, y]);
+    else program._tally_pointer(kind, x, y);
+  }
+  function releaseHeld() {
+    while (held.length && holding === 0) program._tally_pointer(...held.shift());
   }
 
   // ---------- drawing: Canvas 2D ----------
@@ -368,12 +389,25 @@
 
   // ---------- text metrics ----------
   const measureCtx = makeCanvas(8, 8).getContext('2d');
+  // The font's ascent and descent, measured at 1000 px and scaled: the
+  // browser rounds them to whole pixels at the size itself.
+  const faces = new Map();
+  function faceOf(font) {
+    if (!faces.has(font)) {
+      const size = parseFloat((/([\d.]+)px/.exec(font) || [0, 24])[1]);
+      measureCtx.font = font.replace(/[\d.]+px/, '1000px');
+      const m = measureCtx.measureText(' ');
+      faces.set(font, [(m.fontBoundingBoxAscent * size) / 1000, (m.fontBoundingBoxDescent * size) / 1000]);
+    }
+    return faces.get(font);
+  }
+
   function measureText(text, font) {
+    const face = faceOf(font);
     measureCtx.font = font;
     const m = measureCtx.measureText(text);
-    const face = text ? m : measureCtx.measureText(' ');
     return [m.width, m.actualBoundingBoxLeft, m.actualBoundingBoxRight, m.actualBoundingBoxAscent,
-      m.actualBoundingBoxDescent, face.fontBoundingBoxAscent, face.fontBoundingBoxDescent];
+      m.actualBoundingBoxDescent, face[0], face[1]];
   }
 
   // ---------- sound: Web Audio ----------
@@ -518,7 +552,7 @@
       e.preventDefault();
       if (kind === 1) canvas.setPointerCapture(e.pointerId);
       const [x, y] = toCanvas(e);
-      program._tally_pointer(kind, x, y);
+      pointer(kind, x, y);
       if (kind !== 0 && e.type !== 'pointercancel') {
         // Sound and full screen need a gesture; a press, or a touch's release, is one.
         sound.unlock();
@@ -551,12 +585,14 @@
     contentIndex = await index;
     await Promise.all(fonts).catch(() => log('the course font did not load'));
     program._tally_init();
+    programLoaded(program);
   }
 
   async function startCourse() {
-    await loadProgram();
     const name = normalise(startModule || 'start.tmod');
-    await fetchContent(name);
+    const first = fetchContent(name);
+    await loadProgram();
+    await first;
     // Every module the program opens: what can come next is fetched.
     const FS = program.FS;
     const open = FS.open;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Codes/Registry.h"
+#include "automation/HeadlessRun.h"
 #include "module/ClassRegistry.h"
 #include "module/Loader.h"
 #include "module/ModuleReader.h"
@@ -53,16 +54,10 @@ EMSCRIPTEN_KEEPALIVE void tally_init() {
 EMSCRIPTEN_KEEPALIVE void tally_start(const char* moduleName, int kiosk, const char* seed) {
     stage::debuglog::setSink([](std::string_view line) { web::js::debugLog(std::string(line)); });
     web::WebStart start{moduleName, kiosk != 0, seedOf(seed)};
-    const std::string name = start.module.empty() ? "start.tmod" : start.module;
-    double width = 1024, height = 768, fps = 24;
     auto& env = module::ModuleEnvironment::current();
     env.baseDir.clear();
-    if (auto header = module::readModuleFile(env.resolve(name), name); header.ok()) {
-        width = header.data->width;
-        height = header.data->height;
-        fps = header.data->frameRate;
-    }
-    host() = std::make_unique<web::WebHost>(start, width, height, fps);
+    const std::string name = start.module.empty() ? automation::kStartModule : start.module;
+    host() = std::make_unique<web::WebHost>(start, module::readModuleFile(env.resolve(name), name));
 }
 
 EMSCRIPTEN_KEEPALIVE double tally_stage_width() {

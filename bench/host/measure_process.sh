@@ -6,7 +6,10 @@
 #                every 2 ms), and the line's own figure (timed from main);
 #   settled      the start screen's "settled after" line: the cover and the
 #                start animation are over, the lesson browser waits for input;
-#   idle CPU     the settled start screen over IDLE seconds, all threads, from
+#   idle CPU     the settled start screen over IDLE seconds, QUIET seconds
+#                after it settled (the sound device, quiet by then, has
+#                closed: a thread that ends inside the window would take its
+#                run time out of the sum), all threads, from
 #                /proc/PID/task/*/schedstat (ns of run time);
 #   RSS          VmRSS at rest (the settled start screen) and in an activity
 #                (ACTIVITY, after DRAG seconds of dragging);
@@ -17,14 +20,14 @@
 #
 #   bench/host/measure_process.sh [BUILD_DIR]
 # Settings (environment): RUNS=5 SIZES="1280x800 1920x1080" WMS="none openbox"
-#   IDLE=5 DRAG=5 MOVES=37 ACTIVITY=Volume6/lession1/game2.tmod
+#   IDLE=5 QUIET=5 DRAG=5 MOVES=37 ACTIVITY=Volume6/lession1/game2.tmod
 #   TILE="139 559" (stage point of the dragged tile) STAGE="1024 768" BASE=
 #   PROGRAM=BUILD_DIR/app/tally
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 runs=${RUNS:-5} sizes=${SIZES:-1280x800 1920x1080} wms=${WMS:-none openbox}
-idle=${IDLE:-5} drag=${DRAG:-5} moves=${MOVES:-37}
+idle=${IDLE:-5} quiet=${QUIET:-5} drag=${DRAG:-5} moves=${MOVES:-37}
 activity=${ACTIVITY:-Volume6/lession1/game2.tmod}
 read -r tile_x tile_y <<<"${TILE:-139 559}"
 read -r stage_w stage_h <<<"${STAGE:-1024 768}"
@@ -40,41 +43,8 @@ export SDL_AUDIODRIVER=dummy
 # desktop's bus.
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 
-work=$(mktemp -d)
-xvfb_pid="" wm_pid="" pid=""
-stop() { [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
-cleanup() { stop "$pid"; stop "$wm_pid"; stop "$xvfb_pid"; rm -rf "$work"; }
-trap cleanup EXIT
+. "$(dirname "$0")/process_kit.sh"
 
-now_ns() { date +%s%N; }
-run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
-rss_mb() { awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
-# Waits (up to 20 s) for a line of the debug log; prints its figure.
-wait_line() {
-  local log=$1 what=$2 text
-  for _ in $(seq 10000); do
-    text=$(<"$log")
-    if [[ $text == *"$what after "* ]]; then
-      text=${text#*"$what after "}
-      echo "${text%% *}"
-      return
-    fi
-    kill -0 "$pid" 2>/dev/null || { echo "tally ended early" >&2; cat "$log" >&2; exit 1; }
-    sleep 0.002
-  done
-  echo "-"
-}
-# Waits for the stage to settle; a program that does not say so gets
-# SECONDS seconds (and prints "-").
-settle() {
-  local program=$1 log=$2 seconds=$3
-  if grep -q "settled after" "$program"; then
-    wait_line "$log" "settled"
-  else
-    sleep "$seconds"
-    echo "-"
-  fi
-}
 # Stage point to screen pixel under the letterbox of a W x H screen.
 to_screen() {
   awk -v x="$1" -v y="$2" -v sw="$stage_w" -v sh="$stage_h" -v w="$W" -v h="$H" 'BEGIN {
@@ -96,7 +66,7 @@ measure() {
   echo "first_exec $(((t1 - t0) / 1000000))" >>"$out"
   echo "first_main $main_ms" >>"$out"
   echo "settled $(settle "$program" "$log" 4)" >>"$out"
-  sleep 0.5
+  sleep "$quiet"
   r0=$(run_ns "$pid") t0=$(now_ns)
   sleep "$idle"
   r1=$(run_ns "$pid") t1=$(now_ns)
@@ -129,22 +99,8 @@ measure() {
   stop "$pid"; pid=""
 }
 
-# "median [min-max]" of a key over a config's runs.
-summary() {
-  local key=$1; shift
-  cat "$@" | awk -v k="$key" '$1 == k {print $2}' | sort -n | awk '
-    $1 == "-" {next} {a[++n] = $1}
-    END { if (!n) {print "-"; exit} printf "%.4g [%.4g-%.4g]", a[int((n + 1) / 2)], a[1], a[n] }'
-}
-
 for size in $sizes; do
-  W=${size%x*} H=${size#*x}
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${W}x${H}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$work/display")"
+  start_screen "$size"
   for wm in $wms; do
     if [ "$wm" = openbox ]; then
       openbox --sm-disable >/dev/null 2>&1 &

@@ -6,15 +6,17 @@
 
 namespace tally::automation {
 
-namespace {
-
-// Folder part of a module name, with its trailing '/' ("" for none).
-std::string folderOf(const std::string& name) {
+std::string moduleFolder(const std::string& name) {
     auto slash = name.rfind('/');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
-}  // namespace
+StageSize stageSizeOf(const module::ModuleReadResult& startModule) {
+    StageSize size;
+    if (startModule.ok())
+        size = {startModule.data->width, startModule.data->height, startModule.data->frameRate};
+    return size;
+}
 
 HeadlessRun::HeadlessRun(const RunSetup& setup, HeadlessMedia media, LineSink out, LineSink debugLog)
     : media_(std::move(media)), out_(std::move(out)) {
@@ -24,15 +26,11 @@ HeadlessRun::HeadlessRun(const RunSetup& setup, HeadlessMedia media, LineSink ou
     env.baseDir.clear();
     env.registry = &module::ClassRegistry::global();
 
-    // The stage takes the module's size and frame rate; a module that cannot
-    // be read keeps the defaults (its load then logs why).
-    double width = 1024, height = 768, fps = 24;
-    if (auto header = module::readModuleFile(env.resolve(moduleName), moduleName); header.ok()) {
-        width = header.data->width;
-        height = header.data->height;
-        fps = header.data->frameRate;
-    }
-    stage_ = std::make_shared<stage::Stage>(width, height, fps);
+    // Read once: the stage takes its size from the module and the loader
+    // loads what was read.
+    module::ModuleReadResult startModule = module::readModuleFile(env.resolve(moduleName), moduleName);
+    const StageSize size = stageSizeOf(startModule);
+    stage_ = std::make_shared<stage::Stage>(size.width, size.height, size.fps);
     stage_->setAppHost(this);
     if (setup.seed) stage_->seedRandom(*setup.seed);
     if (media_.installTextMeasurer) media_.installTextMeasurer();
@@ -68,8 +66,8 @@ HeadlessRun::HeadlessRun(const RunSetup& setup, HeadlessMedia media, LineSink ou
     // The started module is named from the content root (so its sounds are
     // "examples/example.tmod#jingle"); what it names later starts from its
     // own folder.
-    loader_->load(moduleName);
-    env.baseDir = folderOf(moduleName);
+    loader_->loadRead(moduleName, std::move(startModule));
+    env.baseDir = moduleFolder(moduleName);
 }
 
 HeadlessRun::~HeadlessRun() {

@@ -20,6 +20,7 @@
 
 #include "automation/HeadlessSound.h"
 #include "module/Loader.h"
+#include "module/ModuleReader.h"
 #include "stage/Services.h"
 #include "stage/Stage.h"
 
@@ -27,6 +28,17 @@ namespace tally::automation {
 
 // The module that a run starts when none is named: the course's shell.
 inline constexpr const char* kStartModule = "start.tmod";
+
+// The folder part of a module name with its trailing '/' ("" for none):
+// where the names that a started module forms start from.
+std::string moduleFolder(const std::string& name);
+
+// The size and frame rate a stage takes from the module it starts; a
+// module that could not be read keeps the defaults (its load then logs why).
+struct StageSize {
+    double width = 1024, height = 768, fps = 24;
+};
+StageSize stageSizeOf(const module::ModuleReadResult& startModule);
 
 struct RunSetup {
     std::string module;  // relative to the content root ("" = the start module)

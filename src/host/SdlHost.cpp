@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/SdlInput.h"
 #include "media/Letterbox.h"
 #include "media/Renderer.h"
+#include "stage/Services.h"
 
 namespace tally::host {
 namespace {
@@ -62,6 +64,20 @@ void initVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("no display found (neither DISPLAY nor WAYLAND_DISPLAY names one)");
     }
+}
+
+const char* pathName(SdlWindow::Path path) {
+    switch (path) {
+        case SdlWindow::Path::SharedPut:
+            return "through X shared memory, without a round trip";
+        case SdlWindow::Path::WindowPixels:
+            return "as the window's own surface";
+        case SdlWindow::Path::ConvertedCopy:
+            return "converted into the window's surface";
+        case SdlWindow::Path::Texture:
+            return "through a texture";
+    }
+    return "";
 }
 
 }  // namespace
@@ -125,6 +141,8 @@ std::optional<double> SdlHost::idleWaitMs() const {
         const double lastFrame = clock_.nextDueMs() - FrameClock::periodMs(fps);
         wait = std::min(wait, clock_.msUntilFrameAt(t, lastFrame + *work, fps));
     }
+    if (renderer_->backdropTiles() > 0)
+        wait = std::min(wait, std::max(0.0, lastDrawMs_ + kKeepForDragsMs - t));
     if (nextWake_)
         if (const std::optional<double> outside = nextWake_())
             wait = std::min(wait, clock_.msUntilFrameAt(t, t + std::max(0.0, *outside), fps));
@@ -149,6 +167,8 @@ bool SdlHost::step(double maxWaitMs) {
         // Nothing runs: sleep until input, or the next frame with work.
         const double wait = std::clamp(std::min(*idle, maxWaitMs), 0.0, kMaxIdleWaitMs);
         woken = SDL_WaitEventTimeout(&event, int(std::ceil(wait))) != 0;
+        if (renderer_->backdropTiles() > 0 && now() - lastDrawMs_ >= kKeepForDragsMs)
+            renderer_->releaseKept();
         // The stage's clock catches up before input is handled, so timers
         // that handlers start count from the present.
         skipSleptFrames(woken);
@@ -239,6 +259,9 @@ void SdlHost::draw() {
     if (window_->canvasGeneration() != canvasGeneration_) {
         canvasGeneration_ = window_->canvasGeneration();
         renderer_->invalidate();
+        stage::debuglog::write(
+            "host: window pixels " + std::to_string(cairo_image_surface_get_width(canvas)) + "x" +
+            std::to_string(cairo_image_surface_get_height(canvas)) + ", put " + pathName(window_->path()));
     }
     const bool whole = resized_ || !window_->hasPicture();
     const std::vector<media::PixelBox>& drawn = renderer_->render(stage_, canvas);
@@ -254,6 +277,7 @@ void SdlHost::draw() {
         if (x1 > x0 && y1 > y0) changed.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     window_->present(whole ? std::vector<SDL_Rect>{} : changed);
+    lastDrawMs_ = now();
     if (++draws_ == 1 && onFirstFrame_) onFirstFrame_();
 }
 

@@ -75,6 +75,9 @@ public:
 
     // The longest an idle loop sleeps without a reason to wake.
     static constexpr double kMaxIdleWaitMs = 10000;
+    // Pixels the renderer keeps for drags are let go after this long
+    // without a drawn frame (they cost up to 4 MB).
+    static constexpr double kKeepForDragsMs = 3000;
     // How long the loop would sleep past frames now: nullopt when the next
     // frame is to run (the stage has work, a change waits to be drawn, an
     // event came since the last frame); else the milliseconds until the
@@ -92,6 +95,7 @@ public:
     stage::Point toStage(double windowX, double windowY) const;
 
     SdlWindow& window() { return *window_; }
+    const media::Renderer& renderer() const { return *renderer_; }
     std::uint64_t drawCount() const { return draws_; }
     std::uint64_t frameTicks() const { return ticks_; }
 
@@ -117,6 +121,7 @@ private:
     bool resized_ = true;
     bool exposed_ = false;
     std::uint64_t draws_ = 0;
+    double lastDrawMs_ = 0;
     std::uint64_t canvasGeneration_ = 0;
     std::uint64_t ticks_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "host/SdlWindow.h"
 
-#include <SDL_syswm.h>
-#include <dlfcn.h>
+#include "host/X11Library.h"
+#include "host/X11SharedPut.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -12,122 +12,6 @@ namespace {
 [[noreturn]] void fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-// Errors of the property reads below (a check window that is gone) are
-// answers, not faults.
-int ignoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// The few libX11 functions the window needs, looked up in the copy SDL
-// loaded for its X11 driver: nothing is linked or loaded for them.
-struct Xlib {
-    using ErrorHandler = int (*)(Display*, XErrorEvent*);
-    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
-    int (*getProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                       unsigned long*, unsigned char**) = nullptr;
-    int (*changeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
-    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
-    int (*xFree)(void*) = nullptr;
-    int (*sync)(Display*, Bool) = nullptr;
-    Display* (*openDisplay)(const char*) = nullptr;
-    int (*closeDisplay)(Display*) = nullptr;
-    ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
-
-    Xlib() {
-        if (!lib) return;
-        find(internAtom, "XInternAtom");
-        find(getProperty, "XGetWindowProperty");
-        find(changeProperty, "XChangeProperty");
-        find(sendEvent, "XSendEvent");
-        find(xFree, "XFree");
-        find(sync, "XSync");
-        find(setErrorHandler, "XSetErrorHandler");
-        find(openDisplay, "XOpenDisplay");
-        find(closeDisplay, "XCloseDisplay");
-    }
-    ~Xlib() {
-        if (lib) dlclose(lib);
-    }
-    Xlib(const Xlib&) = delete;
-    Xlib& operator=(const Xlib&) = delete;
-    bool ok() const {
-        return internAtom && getProperty && changeProperty && sendEvent && xFree && sync && setErrorHandler &&
-               openDisplay && closeDisplay;
-    }
-
-    template <class F>
-    void find(F& fn, const char* name) {
-        fn = reinterpret_cast<F>(dlsym(lib, name));
-    }
-
-    // The window named by `on`'s property `check`, or 0.
-    Window namedWindow(Display* display, Window on, Atom check) const {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, left = 0;
-        unsigned char* data = nullptr;
-        Window named = 0;
-        if (getProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &left, &data) ==
-                Success &&
-            data) {
-            if (type == XA_WINDOW && format == 32 && count == 1) named = *reinterpret_cast<Window*>(data);
-            xFree(data);
-        }
-        return named;
-    }
-
-    // Whether a window manager looks after the screen: the root window names
-    // a check window that names itself (the freedesktop convention).
-    bool windowManagerRuns(Display* display) const {
-        const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-        if (check == None) return false;
-        sync(display, False);
-        const ErrorHandler before = setErrorHandler(ignoreXError);
-        const Window wm = namedWindow(display, DefaultRootWindow(display), check);
-        const bool runs = wm != 0 && namedWindow(display, wm, check) == wm;
-        sync(display, False);
-        setErrorHandler(before);
-        return runs;
-    }
-
-    // Asks the window manager for full screen or not: as the window's state
-    // before it is mapped, or as a request to the root window after.
-    void askFullScreen(Display* display, Window window, bool mapped, bool on) const {
-        const Atom state = internAtom(display, "_NET_WM_STATE", False);
-        const Atom full = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-        if (!mapped) {
-            if (on)
-                changeProperty(display, window, state, XA_ATOM, 32, PropModeAppend,
-                               reinterpret_cast<const unsigned char*>(&full), 1);
-        } else {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = window;
-            e.xclient.message_type = state;
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = on ? 1 : 0;  // add, remove
-            e.xclient.data.l[1] = long(full);
-            e.xclient.data.l[3] = 1;  // asked by the application
-            sendEvent(display, DefaultRootWindow(display), False,
-                      SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        }
-        sync(display, False);
-    }
-};
-
-// The X11 display and window behind an SDL window; false when it is not one.
-bool x11Window(SDL_Window* window, Display*& display, Window& xwindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
-#endif
 
 WindowSize desktopSize(WindowSize fallback) {
     SDL_DisplayMode desktop;
@@ -143,7 +27,7 @@ SdlWindow::FullScreenWay SdlWindow::chooseWay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string(driver) == "x11") {
         // Asked on a connection of its own, before the window exists.
-        const Xlib x;
+        const X11Library x;
         if (!x.ok()) return FullScreenWay::Sdl;
         Display* display = x.openDisplay(nullptr);
         if (!display) return FullScreenWay::Sdl;
@@ -157,7 +41,7 @@ SdlWindow::FullScreenWay SdlWindow::chooseWay() {
 
 void SdlWindow::askWindowManager(bool on, bool mapped) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    const Xlib x;
+    const X11Library x;
     Display* display = nullptr;
     Window xwindow = 0;
     if (x.ok() && x11Window(window_, display, xwindow)) x.askFullScreen(display, xwindow, mapped, on);
@@ -264,6 +148,7 @@ WindowSize SdlWindow::pointSize() const {
 
 void SdlWindow::releaseCanvas() {
     if (surface_) cairo_surface_destroy(surface_);
+    shared_.reset();  // after the surface that draws into its pixels
     if (canvasView_) SDL_FreeSurface(canvasView_);
     surface_ = nullptr;
     canvasView_ = nullptr;
@@ -276,7 +161,29 @@ void SdlWindow::sizeChanged() {
     releaseCanvas();
 }
 
+bool SdlWindow::makeSharedCanvas(WindowSize size) {
+    if (shared_ && canvasSize_ == size) {
+        // The last put must be copied before its pixels are drawn again.
+        shared_->awaitServer();
+        return true;
+    }
+    releaseCanvas();
+    shared_ = X11SharedPut::open(window_, size.width, size.height);
+    if (!shared_) return false;
+    ++generation_;
+    canvasSize_ = size;
+    surface_ = cairo_image_surface_create_for_data(shared_->pixels(), CAIRO_FORMAT_ARGB32, shared_->width(),
+                                                   shared_->height(), shared_->stride());
+    return true;
+}
+
 cairo_surface_t* SdlWindow::canvas() {
+    if (!sharedRefused_ && path_ != Path::Texture) {
+        path_ = Path::SharedPut;
+        if (makeSharedCanvas(pixelSize())) return surface_;
+        sharedRefused_ = true;
+        path_ = Path::WindowPixels;
+    }
     if (path_ != Path::Texture) {
         SDL_Surface* ws = SDL_GetWindowSurface(window_);
         if (ws && ws->w > 0 && ws->h > 0) {
@@ -345,6 +252,9 @@ void SdlWindow::makeTextureCanvas(WindowSize size) {
 
 void SdlWindow::putRects(const SDL_Rect* rects, int count) {
     switch (path_) {
+        case Path::SharedPut:
+            shared_->put(rects, count);
+            break;
         case Path::WindowPixels:
             if (rects)
                 SDL_UpdateWindowSurfaceRects(window_, rects, count);
@@ -393,7 +303,9 @@ void SdlWindow::present(const std::vector<SDL_Rect>& changed) {
 
 void SdlWindow::presentAgain() {
     if (!shown_) return;
-    if (path_ == Path::Texture) {
+    if (path_ == Path::SharedPut) {
+        shared_->put(nullptr, 0);
+    } else if (path_ == Path::Texture) {
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
     } else {

@@ -1,6 +1,9 @@
 // The window the SDL host draws in, and the way pictures reach it.
 //
-// Cairo draws straight into the window's own pixels (SDL's window surface)
+// On X11 Cairo draws into a shared-memory segment that the server reads,
+// put without waiting for the server (X11SharedPut). Elsewhere, or where
+// the server cannot share memory, Cairo draws straight into the window's
+// own pixels (SDL's window surface)
 // when that surface is 32-bit XRGB or ARGB, which X11 and SDL's dummy and
 // offscreen drivers give: one full-frame buffer, and a frame puts only its
 // changed rectangles to the window. A window surface of another format gets
@@ -23,10 +26,13 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tally::host {
+
+class X11SharedPut;
 
 struct WindowSize {
     int width = 0;
@@ -37,7 +43,7 @@ struct WindowSize {
 class SdlWindow {
 public:
     // How pictures reach the window.
-    enum class Path { WindowPixels, ConvertedCopy, Texture };
+    enum class Path { SharedPut, WindowPixels, ConvertedCopy, Texture };
 
     // Throws std::runtime_error with SDL's message when the window cannot be
     // made. SDL's video subsystem must be up.
@@ -75,6 +81,7 @@ private:
     void releaseCanvas();
     bool canvasIsCurrent(WindowSize size) const;
     void makeTextureCanvas(WindowSize size);
+    bool makeSharedCanvas(WindowSize size);
     void putRects(const SDL_Rect* rects, int count);
     void placeWithoutWindowManager(bool on);
 
@@ -92,6 +99,9 @@ private:
     void* windowPixels_ = nullptr;
     // ConvertedCopy: the canvas's pixels seen as an SDL surface.
     SDL_Surface* canvasView_ = nullptr;
+    // SharedPut path; refused once, SDL's window surface is used for good.
+    std::unique_ptr<X11SharedPut> shared_;
+    bool sharedRefused_ = false;
     // Texture path.
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

@@ -44,6 +44,7 @@ Backdrop::Tile* Backdrop::makeTile(int column, int row, const PixelBox& surface,
     cairo_destroy(cr);
     cairo_surface_flush(pixels.get());
     tiles_.push_back(std::make_unique<Tile>(Tile{column, row, area, std::move(pixels), paints_}));
+    ++made_;
     return tiles_.back().get();
 }
 

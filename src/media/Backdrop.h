@@ -4,8 +4,8 @@
 // beneath it (the background, cards, pictures) has not changed, so instead
 // of drawing that art again the renderer copies it from here. A tile is
 // drawn once, the first time the damage reaches it, and kept until
-// something under the dragged node changes there (`forget`) or the drag
-// ends (`clear`). The tiles kept are capped; the least recently used go
+// something under the dragged node changes there (`forget`), another node
+// is dragged or the host lets it go (`clear`). The tiles kept are capped; the least recently used go
 // first.
 #pragma once
 
@@ -39,6 +39,8 @@ public:
     void forget(const std::vector<PixelBox>& boxes);
     void clear() { tiles_.clear(); }
     std::size_t tiles() const { return tiles_.size(); }
+    // Tiles drawn so far, for the tests and benchmarks.
+    std::uint64_t made() const { return made_; }
 
 private:
     struct SurfaceUnref {
@@ -57,6 +59,7 @@ private:
     std::vector<std::unique_ptr<Tile>> tiles_;      // held by pointer: a paint keeps pointers to them
     cairo_format_t format_ = CAIRO_FORMAT_INVALID;  // the target's, so a copy is a plain blit
     std::uint64_t paints_ = 0;
+    std::uint64_t made_ = 0;
 };
 
 }  // namespace tally::media

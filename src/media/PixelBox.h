@@ -22,6 +22,10 @@ struct PixelBox {
     // Out to whole pixels.
     PixelBox rounded() const;
     bool intersects(const PixelBox& o) const;
+    // Whether `o` lies wholly inside (an empty box lies inside anything).
+    bool contains(const PixelBox& o) const {
+        return o.empty || (!empty && x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1);
+    }
     double area() const { return empty ? 0 : (x1 - x0) * (y1 - y0); }
     bool operator==(const PixelBox&) const = default;
 };

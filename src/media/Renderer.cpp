@@ -126,7 +126,7 @@ Renderer::Record& Renderer::recordFor(const Node& n, const Node* parent, bool& f
     if (it != records_.end()) {
         // Another node at this address, or this node moved here from elsewhere.
         damage_.add(it->second.box);
-        if (lifted_) sceneDamage_.add(it->second.box);
+        if (keepsBackdropDamage()) sceneDamage_.add(it->second.box);
         erase(&n);
     }
     fresh = true;
@@ -144,7 +144,7 @@ bool Renderer::shows(const Node& n, const Matrix& m) const {
 
 void Renderer::addDamage(const PixelBox& box) {
     damage_.add(box);
-    if (lifted_ && !inLifted_) sceneDamage_.add(box);
+    if (keepsBackdropDamage()) sceneDamage_.add(box);
 }
 
 PixelBox Renderer::update(const Node& n, const Matrix& m, const Node* parent) {
@@ -321,10 +321,16 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     sceneDamage_ = Damage(surfaceBox_);
     if (full) damage_.add(surfaceBox_);
 
-    // A new dragged node, or none: the backdrop kept belongs to the old one.
+    // The backdrop belongs to one node: it is kept between that node's
+    // drags (a child often picks the same tile up again) and dropped when
+    // another node is dragged or the node is gone.
     const Node* dragged = stage.dragged();
-    if (full || dragged != lifted_ || (lifted_ && liftedRef_.expired())) {
+    if (full || (dragged && dragged != backdropOwner_) || (backdropOwner_ && backdropOwnerRef_.expired())) {
         backdrop_.clear();
+        backdropOwner_ = dragged;
+        backdropOwnerRef_ = dragged ? dragged->weak_from_this() : std::weak_ptr<const Node>();
+    }
+    if (full || dragged != lifted_ || (lifted_ && liftedRef_.expired())) {
         liftedImage_.reset();
         lifted_ = dragged;
         liftedRef_ = dragged ? dragged->weak_from_this() : std::weak_ptr<const Node>();
@@ -337,7 +343,7 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     for (const auto& b : drawn_) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     cairo_clip(cr);
     const bool overBackdrop = !full && lifted_ && liftable(stage);
-    if (!overBackdrop) backdrop_.clear();
+    if (!overBackdrop && lifted_) backdrop_.clear();
     backdrop_.forget(sceneDamage_.boxes());
     const auto below = [&](cairo_t* tile, const PixelBox& area) {
         paintBase(tile, letterbox);
@@ -352,16 +358,32 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
         clipToStage(cr, letterbox);
         pass_ = Pass::LiftedAndAbove;
     } else {
-        backdrop_.clear();
+        if (lifted_) backdrop_.clear();
         paintBase(cr, letterbox);
         pass_ = Pass::All;
+        // Under a cover (the start screen's, a menu's or an activity's
+        // background) nothing needs drawing.
+        PixelBox area;
+        for (const auto& b : drawn_) area.unite(b);
+        const stage::Rect view = letterbox.viewport();
+        area = area.intersected(PixelBox::of(view));
+        coverPath_.clear();
+        cover_ = findCover(stage, area);
     }
     reachedLifted_ = false;
+    reachedCover_ = false;
     draw(cr, stage, true);
+    cover_ = nullptr;
     pass_ = Pass::All;
     cairo_destroy(cr);
     cairo_surface_flush(target);
     return drawn_;
+}
+
+void Renderer::releaseKept() {
+    backdrop_.clear();
+    backdropOwner_ = nullptr;
+    backdropOwnerRef_.reset();
 }
 
 void Renderer::paintBase(cairo_t* cr, const Letterbox& letterbox) const {
@@ -426,11 +448,46 @@ void Renderer::draw(cairo_t* cr, const Node& n, bool cull) {
             return;
         }
     }
+    if (cover_ && !reachedCover_) {
+        if (&n == cover_) {
+            reachedCover_ = true;
+        } else if (std::find(coverPath_.begin(), coverPath_.end(), &n) != coverPath_.end()) {
+            // Its own drawing and the children before the cover's lie under it.
+            for (const auto& k : n.children()) draw(cr, *k, cull);
+            return;
+        } else {
+            ++coveredSkips_;
+            return;
+        }
+    }
     auto it = records_.find(&n);
     if (it == records_.end()) return;
     Record& r = it->second;
     if (r.box.empty || (cull && !inView(r.box))) return;
     drawNode(cr, n, r, cull);
+}
+
+const Node* Renderer::findCover(const Node& n, const PixelBox& area) {
+    auto it = records_.find(&n);
+    if (it == records_.end() || area.empty) return nullptr;
+    const Record& r = it->second;
+    if (r.box.empty || !r.box.contains(area)) return nullptr;
+    const bool asItIs =
+        n.tint().isIdentity() && n.alpha() >= 1 && std::none_of(r.glows.begin(), r.glows.end(), outerGlow);
+    if (!asItIs) return nullptr;
+    const auto& kids = n.children();
+    for (auto k = kids.rbegin(); k != kids.rend(); ++k) {
+        if (const Node* found = findCover(**k, area)) {
+            coverPath_.push_back(&n);
+            return found;
+        }
+    }
+    if (r.kind != Content::Shape || r.content.empty) return nullptr;
+    const auto& shape = static_cast<const stage::ShapeNode&>(n).shape();
+    const std::optional<stage::Rect> rect = shape ? opaqueRect(*shape) : std::nullopt;
+    // Only straight on (a turned rectangle covers no box exactly).
+    if (!rect || r.m.b != 0 || r.m.c != 0) return nullptr;
+    return PixelBox::transformed(r.m, *rect).contains(area) ? &n : nullptr;
 }
 
 void Renderer::drawNode(cairo_t* cr, const Node& n, Record& r, bool cull) {

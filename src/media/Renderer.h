@@ -43,10 +43,16 @@ public:
     void invalidate();
 
     std::size_t cachedNodes() const { return records_.size(); }
-    // Tiles of art kept under the dragged node (none without a drag).
+    // Tiles of art kept under the dragged node, kept between its drags.
     std::size_t backdropTiles() const { return backdrop_.tiles(); }
+    std::uint64_t backdropTilesMade() const { return backdrop_.made(); }
+    // Lets go of the pixels kept for drags (a host does so when it has been
+    // idle a while); the next drag draws them again.
+    void releaseKept();
     // Whether the dragged node is drawn from pixels kept of it.
     bool liftedImageKept() const;
+    // Nodes left undrawn so far because an opaque node above covered them.
+    std::size_t coveredSkips() const { return coveredSkips_; }
 
 private:
     struct Record;
@@ -69,6 +75,9 @@ private:
     // Damage of this frame; while a node is lifted, damage outside its
     // subtree is also damage to the backdrop under it.
     void addDamage(const PixelBox& box);
+    // Damage outside the dragged subtree is damage to the kept backdrop, and
+    // between drags all damage is (its owner's own included, to be safe).
+    bool keepsBackdropDamage() const { return lifted_ ? !inLifted_ : backdrop_.tiles() > 0; }
     void erase(const stage::Node* key);
     bool shows(const stage::Node& n, const stage::Matrix& m) const;
 
@@ -84,6 +93,12 @@ private:
         return view_ ? view_->intersects(box) : damage_.intersects(box);
     }
 
+    // The last node in painting order whose own opaque rectangle covers
+    // `area` (a cover, a screen's background): nothing painted before it can
+    // show there, so a drawing pass starts at it. Looks only through nodes
+    // drawn as they are (no see-through, tinted or glowing ancestor); fills
+    // coverPath_ with its ancestors.
+    const stage::Node* findCover(const stage::Node& n, const PixelBox& area);
     // Drawing pass (pass_): only nodes whose boxes meet the view (the
     // damage, or view_) when `cull`.
     void draw(cairo_t* cr, const stage::Node& n, bool cull);
@@ -102,10 +117,16 @@ private:
     bool inLifted_ = false;  // the change pass is inside the lifted subtree
     Damage sceneDamage_;
     Backdrop backdrop_;
+    const stage::Node* backdropOwner_ = nullptr;  // the node dragged over it
+    std::weak_ptr<const stage::Node> backdropOwnerRef_;
     struct LiftedImage;
     std::unique_ptr<LiftedImage> liftedImage_;
     Pass pass_ = Pass::All;
     bool reachedLifted_ = false;  // the drawing pass has come to the lifted node
+    const stage::Node* cover_ = nullptr;
+    std::vector<const stage::Node*> coverPath_;
+    bool reachedCover_ = false;
+    std::size_t coveredSkips_ = 0;
     const PixelBox* view_ = nullptr;
     ImageCache images_;
     Damage damage_;

@@ -56,6 +56,11 @@ void sayNoDeviceOnce() {
 
 constexpr int kMixChannels = 32;
 
+// After this long without a sound the device is closed, so that SDL's audio
+// thread (awake at the buffer rate even with nothing to play) stops; the
+// next sound opens it again (docs/host.md, Sound).
+constexpr double kCloseAfterQuietMs = 4000;
+
 }  // namespace
 
 class SdlChannel : public stage::SoundChannel {
@@ -78,11 +83,36 @@ struct SdlSound::State {
     };
 
     std::function<double()> clock;
-    bool device = false;
+    bool device = false;  // a device could be opened: sounds are heard
+    bool open = false;    // the device is open now
+    double quietSince = 0;
     std::map<std::uint64_t, Active> active;
     std::map<int, std::uint64_t> byMixChannel;
     std::vector<std::shared_ptr<SdlChannel>> ended;  // waiting for pollEnds
     std::uint64_t nextId = 1;
+
+    bool openDevice() {
+        if (open) return true;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) return false;
+        open = true;
+        quietSince = clock();
+        Mix_AllocateChannels(kMixChannels);
+        Mix_ChannelFinished(onChannelFinished);
+        return true;
+    }
+
+    void closeDevice() {
+        if (!open) return;
+        Mix_ChannelFinished(nullptr);
+        Mix_CloseAudio();
+        open = false;
+    }
+
+    bool deviceSounding() const {
+        for (const auto& [id, a] : active)
+            if (a.mixChannel >= 0) return true;
+        return false;
+    }
 
     void release(Active& a) {
         if (a.mixChannel >= 0) {
@@ -177,10 +207,8 @@ SdlSound::SdlSound(std::filesystem::path contentRoot, SdlSoundOptions options)
     silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) {
+        if (state_->openDevice()) {
             state_->device = true;
-            Mix_AllocateChannels(kMixChannels);
-            Mix_ChannelFinished(onChannelFinished);
             if (SDL_WasInit(SDL_INIT_EVENTS) && wakeEvent.load() == 0) {
                 const std::uint32_t type = SDL_RegisterEvents(1);
                 if (type != std::uint32_t(-1)) wakeEvent.store(type);
@@ -196,8 +224,7 @@ SdlSound::SdlSound(std::filesystem::path contentRoot, SdlSoundOptions options)
 SdlSound::~SdlSound() {
     state_->stopAll();
     if (state_->device) {
-        Mix_ChannelFinished(nullptr);
-        Mix_CloseAudio();
+        state_->closeDevice();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -206,6 +233,10 @@ SdlSound::~SdlSound() {
 
 bool SdlSound::audible() const {
     return state_->device;
+}
+
+bool SdlSound::deviceOpen() const {
+    return state_->open;
 }
 
 stage::SoundChannelPtr SdlSound::playFile(const std::string& path, const stage::ScopePtr& owner) {
@@ -232,7 +263,7 @@ stage::SoundChannelPtr SdlSound::play(std::optional<std::vector<std::uint8_t>> b
 
     State::Active a;
     a.channel = channel;
-    if (s.device) {
+    if (s.device && s.openDevice()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
         a.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (a.chunk) {
@@ -265,7 +296,15 @@ void SdlSound::stopAll() {
 }
 
 void SdlSound::pollEnds() {
-    state_->collect();
+    State& s = *state_;
+    s.collect();
+    if (s.open) {
+        const double now = s.clock();
+        if (s.deviceSounding())
+            s.quietSince = now;
+        else if (now - s.quietSince >= kCloseAfterQuietMs)
+            s.closeDevice();
+    }
     std::vector<std::shared_ptr<SdlChannel>> ended;
     ended.swap(state_->ended);
     for (const auto& c : ended) {
@@ -276,9 +315,11 @@ void SdlSound::pollEnds() {
     }
 }
 
-std::optional<double> SdlSound::msUntilNextEnd() const {
+std::optional<double> SdlSound::msUntilNextWake() const {
     std::optional<double> next;
     const double now = state_->clock();
+    if (state_->open && !state_->deviceSounding())
+        next = std::max(0.0, state_->quietSince + kCloseAfterQuietMs - now);
     for (const auto& [id, a] : state_->active) {
         if (a.mixChannel >= 0) continue;
         const double wait = std::max(0.0, a.endAt - now);

@@ -5,7 +5,9 @@
 // host calls `pollEnds` at every loop iteration, which runs the `onEnd`
 // handlers in turn with everything else. Without a sound device the system
 // runs silently, and every sound still "ends" after its decoded length on
-// the clock, so nothing that waits for a sound end waits for ever.
+// the clock, so nothing that waits for a sound end waits for ever. A device
+// left quiet for a few seconds is closed, so an idle program has no audio
+// thread waking it; the next sound opens it again.
 #pragma once
 
 #include <filesystem>
@@ -37,10 +39,14 @@ public:
 
     // Runs the end handlers of the sounds that have ended since the last call.
     void pollEnds();
-    // Whether sounds are heard (a device is open).
+    // Whether sounds are heard (a device could be opened).
     bool audible() const;
-    // Milliseconds until the next silent sound ends (for the host's wait).
-    std::optional<double> msUntilNextEnd() const;
+    // Whether the device is open now: it closes after a few seconds without
+    // a sound and opens again for the next one.
+    bool deviceOpen() const;
+    // Milliseconds until pollEnds has work: the next silent sound's end, or
+    // the device's close after the quiet (for the host's wait).
+    std::optional<double> msUntilNextWake() const;
 
     struct State;
 

@@ -1,5 +1,6 @@
 #include "media/ShapePainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -160,6 +161,44 @@ bool drawsOnce(const stage::VectorShape& shape) {
         parts += !path.stroke.paint.isNone() && path.stroke.width > 0;
     }
     return parts <= 1;
+}
+
+std::optional<stage::Rect> opaqueRect(const stage::VectorShape& shape) {
+    if (shape.paths().empty()) return std::nullopt;
+    const stage::VectorPath& path = shape.paths().front();
+    const stage::Paint& fill = path.fill;
+    const bool opaque =
+        path.opacity >= 1 &&
+        ((fill.kind == stage::Paint::Kind::Solid && fill.alpha >= 1) ||
+         ((fill.kind == stage::Paint::Kind::Linear || fill.kind == stage::Paint::Kind::Radial) &&
+          !fill.stops.empty() &&
+          std::all_of(fill.stops.begin(), fill.stops.end(),
+                      [](const stage::GradientStop& s) { return s.alpha >= 1; })));
+    if (!opaque) return std::nullopt;
+    // One closed run of straight lines through four corners, each line
+    // along an axis.
+    using Kind = stage::PathSegment::Kind;
+    std::vector<stage::Point> corners;
+    for (std::size_t i = 0; i < path.segments.size(); ++i) {
+        const stage::PathSegment& seg = path.segments[i];
+        if (seg.kind == Kind::Close) {
+            if (i + 1 != path.segments.size()) return std::nullopt;
+            break;
+        }
+        if ((seg.kind == Kind::MoveTo) != (i == 0) || (seg.kind != Kind::MoveTo && seg.kind != Kind::LineTo))
+            return std::nullopt;
+        corners.push_back(seg.p[0]);
+    }
+    if (corners.size() == 5 && corners[4] == corners[0]) corners.pop_back();
+    if (corners.size() != 4) return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const stage::Point a = corners[i], b = corners[(i + 1) % 4];
+        if ((a.x == b.x) == (a.y == b.y)) return std::nullopt;  // not along one axis
+    }
+    const auto [minX, maxX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [minY, maxY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    if (maxX <= minX || maxY <= minY) return std::nullopt;
+    return stage::Rect{minX, minY, maxX - minX, maxY - minY};
 }
 
 }  // namespace tally::media

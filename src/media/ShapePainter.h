@@ -2,6 +2,8 @@
 // the stage flattens for bounds and hit tests.
 #pragma once
 
+#include <optional>
+
 #include <cairo.h>
 
 #include <vector>
@@ -20,5 +22,9 @@ void drawShape(cairo_t* cr, const stage::VectorShape& shape, double opacity);
 // Whether drawing the shape at an opacity below 1 looks the same painted
 // directly as through a group (nothing of it overlaps itself).
 bool drawsOnce(const stage::VectorShape& shape);
+// The rectangle (in the shape's own coordinates) that the shape's first
+// path paints fully opaque, when that path is an axis-aligned rectangle
+// filled with opaque paint: what lies under it cannot show there.
+std::optional<stage::Rect> opaqueRect(const stage::VectorShape& shape);
 
 }  // namespace tally::media

@@ -22,13 +22,17 @@ std::filesystem::path ModuleEnvironment::resolve(const std::string& name) const 
 }
 
 void Loader::load(const std::string& path, std::function<void(const stage::ClipPtr&)> onComplete) {
+    loadRead(path, readModuleFile(ModuleEnvironment::current().resolve(path), path), std::move(onComplete));
+}
+
+void Loader::loadRead(const std::string& path, ModuleReadResult result,
+                      std::function<void(const stage::ClipPtr&)> onComplete) {
     // A loader holds one module: a new load replaces whatever it had.
     unload();
     path_ = path;
     const std::uint64_t serial = loadSerial_;
 
     const ModuleEnvironment& env = ModuleEnvironment::current();
-    ModuleReadResult result = readModuleFile(env.resolve(path), path);
     if (!result.ok()) {
         stage::debuglog::write("module " + path + ": " + result.error);
         failed_ = true;

@@ -12,6 +12,7 @@
 
 #include "module/ClassRegistry.h"
 #include "module/ModuleData.h"
+#include "module/ModuleReader.h"
 #include "stage/Clip.h"
 #include "stage/Stage.h"
 
@@ -43,6 +44,10 @@ public:
     // carries the load's own scope, so it may be moved elsewhere. Loading
     // again replaces (unloads) what the loader had.
     void load(const std::string& path, std::function<void(const stage::ClipPtr&)> onComplete = {});
+    // The same with the file already read (readModuleFile), so a caller
+    // that needed its header first does not read it twice.
+    void loadRead(const std::string& path, ModuleReadResult result,
+                  std::function<void(const stage::ClipPtr&)> onComplete = {});
     // Stops every sound, timeline and timer of the loaded module (its scope
     // closes, wherever its clips now are), takes the content out if it is
     // still here and forgets it; a pending completion is dropped. The

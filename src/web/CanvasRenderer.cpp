@@ -408,8 +408,8 @@ const LaidOutText& CanvasRenderer::layoutFor(const stage::TextField& field) {
 void CanvasRenderer::drawText(const stage::TextField& field, double alpha) {
     const LaidOutText& layout = layoutFor(field);
     for (const auto& line : layout.lines)
-        if (!line.text.empty())
-            js::fillText(line.text, layout.font, line.x, line.baseline, field.style().rgb, alpha);
+        for (const auto& run : line.runs)
+            js::fillText(run.text, layout.font, run.x, line.baseline, field.style().rgb, alpha);
 }
 
 }  // namespace tally::web

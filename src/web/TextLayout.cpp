@@ -1,6 +1,7 @@
 #include "web/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -95,8 +96,63 @@ std::string trimmedEnd(std::string s) {
     return s;
 }
 
+// The characters of a text, each its UTF-8 sequence.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len =
+            std::min(sequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        out.push_back(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+// A character's advance in a text: kerned against the next one, as the
+// browser measures the pair, and rounded to whole pixels, as the desktop's
+// text engine places glyphs. `whole` tells whether the exact advance was
+// whole already (the browser then draws the run in the same places).
+struct Advance {
+    double pixels = 0;
+    bool whole = true;
+};
+
+std::vector<Advance> advancesOf(const std::vector<std::string>& chars, const std::string& font) {
+    std::vector<Advance> out;
+    out.reserve(chars.size());
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        double exact = metrics(chars[i], font).width;
+        if (i + 1 < chars.size())
+            exact = metrics(chars[i] + chars[i + 1], font).width - metrics(chars[i + 1], font).width;
+        const double pixels = std::round(exact);
+        out.push_back({pixels, std::abs(exact - pixels) < 1e-3});
+    }
+    return out;
+}
+
 double widthOf(const std::string& text, const std::string& font) {
-    return metrics(trimmedEnd(text), font).width;
+    double width = 0;
+    for (const Advance& a : advancesOf(characters(trimmedEnd(text)), font)) width += a.pixels;
+    return width;
+}
+
+// The line as runs that the browser may draw at once: characters whose
+// advance is whole go on together; the others end a run, and the next
+// starts at its rounded place.
+std::vector<TextRun> runsOf(const std::string& text, const std::string& font, double x) {
+    std::vector<TextRun> runs;
+    const std::vector<std::string> chars = characters(text);
+    const std::vector<Advance> advances = advancesOf(chars, font);
+    bool joinable = false;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (joinable && !runs.empty())
+            runs.back().text += chars[i];
+        else
+            runs.push_back({chars[i], x});
+        joinable = advances[i].whole;
+        x += advances[i].pixels;
+    }
+    return runs;
 }
 
 // Greedy wrap of one paragraph inside `width`; a unit wider than the
@@ -200,14 +256,15 @@ LaidOutText layoutText(const std::string& text, const stage::TextStyle& style, d
     bool any = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        TextLine line{trimmedEnd(lines[i]), 0, face.fontAscent + double(i) * lineHeight};
+        TextLine line{trimmedEnd(lines[i]), 0, face.fontAscent + double(i) * lineHeight, {}};
         if (style.align == stage::TextStyle::Align::Center)
             line.x = (room - widths[i]) / 2;
         else if (style.align == stage::TextStyle::Align::Right)
             line.x = room - widths[i];
-        if (!line.text.empty()) {
-            const js::TextMetrics& m = metrics(line.text, out.font);
-            const double ix0 = line.x - m.left, ix1 = line.x + m.right;
+        line.runs = runsOf(line.text, out.font, line.x);
+        for (const TextRun& run : line.runs) {
+            const js::TextMetrics& m = metrics(run.text, out.font);
+            const double ix0 = run.x - m.left, ix1 = run.x + m.right;
             const double iy0 = line.baseline - m.ascent, iy1 = line.baseline + m.descent;
             if (ix1 > ix0 && iy1 > iy0) {
                 if (!any) {

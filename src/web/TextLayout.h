@@ -1,9 +1,10 @@
-// Text laid out by the program with the browser measuring it: lines split
-// at '\n', wrapped inside a box width (between words, and between any two
-// Chinese characters; a lone character on a line is avoided by breaking
-// more evenly), aligned, and placed one line height apart. The
-// renderer draws these lines and the text measurer reports their ink box,
-// so measured bounds and drawn glyphs agree.
+// Text laid out by the program with the browser measuring it: characters
+// placed on whole pixels (as the desktop's text engine places glyphs),
+// lines split at '\n', wrapped inside a box width (between words, and
+// between any two Chinese characters; a lone character on a line is
+// avoided by breaking more evenly), aligned, and placed one line height
+// apart. The renderer draws these lines and the text measurer reports their
+// ink box, so measured bounds and drawn glyphs agree.
 #pragma once
 
 #include <memory>
@@ -14,10 +15,17 @@
 
 namespace tally::web {
 
+// Characters drawn at once from a pen position.
+struct TextRun {
+    std::string text;
+    double x = 0;
+};
+
 struct TextLine {
     std::string text;
     double x = 0;         // pen position of the line's start
     double baseline = 0;  // from the field's top
+    std::vector<TextRun> runs;
 };
 
 struct LaidOutText {

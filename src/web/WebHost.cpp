@@ -13,15 +13,14 @@ namespace {
 // How many frames late the loop may run before missed frames are dropped.
 constexpr double kMaxLagFrames = 4;
 
-std::string folderOf(const std::string& name) {
-    auto slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
 }  // namespace
 
-WebHost::WebHost(const WebStart& start, double width, double height, double fps)
-    : start_(start), stage_(width, height, fps) {
+WebHost::WebHost(const WebStart& start, module::ModuleReadResult startModule)
+    : WebHost(start, std::move(startModule), automation::stageSizeOf(startModule)) {}
+
+WebHost::WebHost(const WebStart& start, module::ModuleReadResult&& startModule,
+                 const automation::StageSize& size)
+    : start_(start), stage_(size.width, size.height, size.fps) {
     stage_.setAppHost(this);
     stage_.setSoundSystem(&sound_);
     if (start_.seed) stage_.seedRandom(*start_.seed);
@@ -31,7 +30,7 @@ WebHost::WebHost(const WebStart& start, double width, double height, double fps)
     Vemora::Common::getInstance().setStage(&stage_);
     loader_ = std::make_shared<module::Loader>();
     stage_.addChild(loader_);
-    startCourse();
+    startCourse(std::move(startModule));
 }
 
 WebHost::~WebHost() {
@@ -43,14 +42,17 @@ WebHost::~WebHost() {
     module::ModuleEnvironment::current().post = nullptr;
 }
 
-void WebHost::startCourse() {
+void WebHost::startCourse(std::optional<module::ModuleReadResult> read) {
     const std::string name = start_.module.empty() ? automation::kStartModule : start_.module;
     auto& env = module::ModuleEnvironment::current();
     // The started module is named from the content root; what it names
     // later starts from its own folder.
     env.baseDir.clear();
-    loader_->load(name);
-    env.baseDir = folderOf(name);
+    if (read)
+        loader_->loadRead(name, std::move(*read));
+    else
+        loader_->load(name);
+    env.baseDir = automation::moduleFolder(name);
 }
 
 void WebHost::frame(double nowMs, double pixelWidth, double pixelHeight) {
@@ -68,7 +70,8 @@ void WebHost::frame(double nowMs, double pixelWidth, double pixelHeight) {
         if (nowMs - nextDueMs_ > kMaxLagFrames * period)
             nextDueMs_ = nowMs - std::fmod(nowMs - nextDueMs_, period);
         while (nowMs >= nextDueMs_ && !closed_) {
-            stage_.tick();
+            // A frame with nothing to do only moves the clock.
+            if (stage_.skipIdle(1) == 0) stage_.tick();
             nextDueMs_ += period;
         }
     }

@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "automation/HeadlessRun.h"
 #include "module/Loader.h"
+#include "module/ModuleReader.h"
 #include "stage/Stage.h"
 #include "web/CanvasRenderer.h"
 #include "web/WebSound.h"
@@ -27,7 +29,9 @@ struct WebStart {
 
 class WebHost : public stage::AppHost {
 public:
-    WebHost(const WebStart& start, double width, double height, double fps);
+    // Starts the course with the started module already read (its size and
+    // frame rate are the stage's).
+    WebHost(const WebStart& start, module::ModuleReadResult startModule);
     ~WebHost() override;
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
@@ -49,7 +53,8 @@ public:
     void quit() override;
 
 private:
-    void startCourse();
+    WebHost(const WebStart& start, module::ModuleReadResult&& startModule, const automation::StageSize& size);
+    void startCourse(std::optional<module::ModuleReadResult> read = std::nullopt);
 
     WebStart start_;
     stage::Stage stage_;

@@ -69,17 +69,11 @@ TEST_P(ClockTest, LeavingTheHandWhilePressed) {
         EXPECT_NEAR(hands[0]->rotation(), 90, 1e-9) << "back over the hand, not turning again";
         return;
     }
-    EXPECT_NEAR(hands[0]->rotation(), 180, 1e-9);
-    stage.pointerUp();  // released off the hand: it keeps turning
+    EXPECT_NEAR(hands[0]->rotation(), 180, 1e-9) << "it follows off the hand while pressed";
+    stage.pointerUp();  // released off the hand: the turn ends there too
     pointNear(0, -100, 0);
     stage.tick();
-    EXPECT_NEAR(hands[0]->rotation(), -90, 1e-9);
-    pointNear(0, 0, -40);
-    stage.pointerDown();
-    stage.pointerUp();  // released over it: it stops
-    pointNear(0, 40, 0);
-    stage.tick();
-    EXPECT_NEAR(hands[0]->rotation(), -90, 1e-9);
+    EXPECT_NEAR(hands[0]->rotation(), 180, 1e-9);
 }
 
 TEST_P(ClockTest, PressingTheOtherHandStopsTheFirst) {

@@ -418,9 +418,14 @@ protected:
 TEST_F(Game1V27, PiecesSnapOnlyOntoTheirOwnPlace) {
     EXPECT_EQ(clipAt("btn0").frame(), 2);
     EXPECT_EQ(clipAt("btn6").frame(), 8);
+    const stage::Point home = pos(child("btn0"));
     dropOn("btn0", "area1");
-    EXPECT_EQ(pos(child("btn0")), (stage::Point{115, 305})) << "left where it was let go";
+    EXPECT_EQ(pos(child("btn0")), home) << "only a right piece stays in a box";
     EXPECT_EQ(items().back(), child("btn0")) << "a pressed piece comes to the top";
+    dropOn("btn1", "area1");
+    dropOn("btn0", "area1");
+    EXPECT_EQ(pos(child("btn1")), pos(child("area1"))) << "nothing is stacked on a right piece";
+    EXPECT_EQ(pos(child("btn0")), home);
     for (int i = 2; i < 7; ++i) dropOn("btn" + std::to_string(i), "area" + std::to_string(i));
     EXPECT_EQ(pos(child("btn3")), pos(child("area3"))) << "its own place takes it";
     EXPECT_EQ(check(), false);

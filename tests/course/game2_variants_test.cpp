@@ -324,14 +324,16 @@ TEST_F(Game2FreeColouring, ARegionClickedBeforeAnyColourTurnsRedAndAChosenColour
     EXPECT_TRUE(tinted(named("area5"), 0x0000FF));
 }
 
-TEST_F(Game2FreeColouring, RestartWhitensEveryRegionAndChoosesRed) {
+TEST_F(Game2FreeColouring, RestartWhitensEveryRegionAndChoosesRedAsBeforeAnyPress) {
+    EXPECT_FALSE(glows("btnC0")) << "nothing glows before a press";
     clickOn(named("btnC1"));
     clickOn(named("area0"));
     dispatchClick(named("btnRestart"));
     EXPECT_TRUE(tinted(named("area0"), 0xFFFFFF));
-    EXPECT_TRUE(glows("btnC0"));
-    EXPECT_FALSE(glows("btnC1"));
+    for (const char* btn : {"btnC0", "btnC1", "btnC2", "btnC3"}) EXPECT_FALSE(glows(btn)) << btn;
     EXPECT_EQ(dynamic_cast<stage::Clip&>(named("mcPen1")).frame(), 1);
+    clickOn(named("area1"));
+    EXPECT_TRUE(tinted(named("area1"), 0xFF0000)) << "red is chosen";
 }
 
 TEST_F(Game2FreeColouring, ThePenFollowsThePointerHiddenAndThereIsNoCheck) {

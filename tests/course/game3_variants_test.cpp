@@ -271,7 +271,7 @@ TEST_F(Game3V26Test, EachColumnInItsColourToItsCountThenTheCounts) {
     paint(1, {11});
     EXPECT_EQ(check(), false);
     restart();
-    EXPECT_EQ(text(child("area0")), "6") << "restart leaves the slot texts";
+    EXPECT_EQ(text(child("area0")), "") << "restart clears what the check wrote";
     EXPECT_EQ(pos(child("btnA2")), (stage::Point{420, 600}));
     paintChart();
     EXPECT_EQ(check(), false) << "the slots are empty";

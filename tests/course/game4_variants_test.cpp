@@ -287,18 +287,19 @@ TEST_F(BoardTest, RestartOfVariantTenLogsAndSetsThePenBackToBlack) {
     EXPECT_EQ(clipAt("mcPen").frame(), 1);
 }
 
-TEST_F(BoardTest, RestartOfVariantTwentyTwoOnlyErasesTheStrokes) {
+TEST_F(BoardTest, RestartOfVariantTwentyTwoGivesBackTheUntouchedBoard) {
     startBoard("22");
+    const int pen = clipAt("mcPen").frame(), blue = clipAt("mcColorBoard/btnC3").frame();
     click("mcColorBoard/btnC3");
     click("region/btnL3");
     drawStroke();
     ASSERT_GT(strokeCommands(), 0u);
     click("btnRestart");
-    EXPECT_FALSE(logged("restart"));
     EXPECT_EQ(strokeCommands(), 0u);
-    EXPECT_EQ(clipAt("mcPen").frame(), 5);
-    EXPECT_EQ(clipAt("mcColorBoard/btnC3").frame(), 2);
-    EXPECT_EQ(clipAt("region/btnL3").frame(), 2);
+    EXPECT_EQ(clipAt("mcPen").frame(), pen);
+    EXPECT_EQ(clipAt("mcColorBoard/btnC3").frame(), blue) << "green no longer shows as chosen";
+    EXPECT_EQ(clipAt("region/btnL3").frame(), 1);
+    EXPECT_EQ(clipAt("region/btnL1").frame(), 2) << "the first size is chosen again";
 }
 
 }  // namespace

@@ -205,8 +205,12 @@ TEST_F(Tanmi1Variants, JoiningButtonWaitsForAllThreeAnimations) {
     EXPECT_EQ(clipAt("mc0").frame(), 4);
     EXPECT_TRUE(clipAt("mc0").playing());
     click("btnRestart");
-    EXPECT_FALSE(clipAt("mc1").visible()) << "the restart leaves mc1 hidden";
-    for (const char* b : {"btn0", "btn1", "btn2", "btn3"}) click(b);
+    EXPECT_TRUE(clipAt("mc1").visible()) << "the restart during the join shows mc1 again";
+    EXPECT_EQ(clipAt("mc0").frame(), 1);
+    for (const char* b : {"btn0", "btn1", "btn2"}) click(b);
+    ticks(1);
+    click("btn3");
+    EXPECT_FALSE(clipAt("mc1").visible()) << "a second join hides it again";
     ticks(Codes::StagedReveal::kLastFrame);
     EXPECT_TRUE(clipAt("mc1").visible()) << "the joining clip shows it again at its end";
 }
@@ -235,6 +239,7 @@ TEST_F(Tanmi1Variants, ButtonsDressTheCakeInsideAndOut) {
     EXPECT_EQ(clipAt("cake/cake").frame(), 2);
     click("btnRestart");
     EXPECT_EQ(clipAt("cake").frame(), 1);
+    EXPECT_EQ(clipAt("cake/cake").frame(), 1) << "the cream and candles go too";
 }
 
 TEST_F(Tanmi1Variants, LabelledJumpAndToggledPicture) {
@@ -315,6 +320,15 @@ TEST_F(Tanmi1ClosingAnimation, RestartReplaysTheOpeningWithoutACheer) {
     EXPECT_TRUE(clipAt("mc").playing());
     EXPECT_EQ(runTo(kLast), std::nullopt) << "nothing was checked since the restart";
     EXPECT_EQ(pressCheck(), false) << "the tiles went home";
+}
+
+TEST_F(Tanmi1ClosingAnimation, AFailedCheckDisarmsTheCheerOfTheRightOneBefore) {
+    solve({6, 5, 1, 3, 2});
+    pressCheck();
+    ticks(2);
+    put(7, 4);  // slot 4 now holds a 7: the second check fails
+    EXPECT_EQ(pressCheck(), false);
+    EXPECT_EQ(runTo(kLast), std::nullopt) << "the rocket's end cheers for no answer";
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ struct TakenOut {
     double step;
     const char* firstText;  // null: pieces without text
     const char* lastText;
+    const char* twoText = nullptr;  // the card of two o'clock in words (card 13)
 };
 
 class CardsTakenOut : public Tanmi2Own, public ::testing::WithParamInterface<TakenOut> {};
@@ -65,6 +66,9 @@ TEST_P(CardsTakenOut, ACardTakenOutStaysLargeWhenTheMenuClosesUntilTheRestart) {
     if (p.firstText) {
         EXPECT_EQ(text(first), p.firstText);
         EXPECT_EQ(text(last), p.lastText);
+    }
+    if (p.twoText) {
+        EXPECT_EQ(text(child("btn13")), p.twoText) << "two o'clock is 两点, never 二点";
     }
     EXPECT_FALSE(menu->visible() || first->visible() || last->visible()) << "the menu starts closed";
     clickOn(*btnRotate);  // nothing let go yet: nothing turns
@@ -100,10 +104,38 @@ TEST_P(CardsTakenOut, ACardTakenOutStaysLargeWhenTheMenuClosesUntilTheRestart) {
     EXPECT_DOUBLE_EQ(first->rotation(), 0) << "the restart forgets the card let go last";
 }
 
+TEST(Tanmi2Rows, TwoOClockIsSaid两点OnEveryCard) {
+    for (const auto& row : Codes::tanmi2Variants().rows)
+        for (const auto& step : row.steps)
+            if (const auto* cards = std::get_if<Codes::CopyDrags>(&step)) {
+                for (const auto& t : cards->texts) {
+                    EXPECT_NE(t.rfind("二点", 0), 0u) << "variant " << row.number;
+                }
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tanmi2, CardsTakenOut,
-                         ::testing::Values(TakenOut{"20", 24, 10, "1:30", "十二点半"},
+                         ::testing::Values(TakenOut{"20", 24, 10, "1:30", "十二点半", "两点半"},
                                            TakenOut{"21", 14, 15, nullptr, nullptr}),
                          [](const auto& param) { return std::string("Variant") + param.param.variant; });
+
+TEST_F(Tanmi2Own, APieceKeepsTheMenuSizeTheContentGivesIt) {
+    make("21");
+    for (int i = 0; i < 14; ++i)
+        add("btn" + std::to_string(i), 610 + 45.0 * (i % 4), 10 + 45.0 * (i / 4), false)->setScaleX(1.8);
+    for (int i = 0; i < 14; ++i) child("btn" + std::to_string(i))->setScaleY(1.8);
+    start();
+    stage::NodePtr piece = child("btn0");
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 1.8) << "large enough to see and grab in the menu";
+    clickOn(*btnMenu);
+    clickOn(*piece);  // pressed and let go where it lay
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 1.8);
+    dragBy(*piece, -400, 200);
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 3);
+    clickOn(*btnRestart);
+    EXPECT_DOUBLE_EQ(piece->scaleX(), 1.8);
+    EXPECT_DOUBLE_EQ(piece->scaleY(), 1.8);
+}
 
 TEST_F(Tanmi2Own, AMissingCardIsLoggedOnceAndTheOthersStillWork) {
     make("20");
@@ -148,7 +180,7 @@ TEST_F(Tanmi2Own, Variant11TabsSwitchBetweenTheScrollingPaletteAndTheColouringGr
     clickOn(*btnMenu);
     dragBy(*panel->childByName("btn0"), -300, 100);
     EXPECT_EQ(child("host")->childCount(), 1);
-    EXPECT_DOUBLE_EQ(child("host")->childAt(0)->scaleX(), 4);
+    EXPECT_DOUBLE_EQ(child("host")->childAt(0)->scaleX(), 1.4) << "a card copy about as wide as a column";
     dispatchClick(*tab0);
     EXPECT_TRUE(page0->visible());
     EXPECT_FALSE(page1->visible());

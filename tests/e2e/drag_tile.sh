@@ -65,5 +65,7 @@ read -r _ differ _ _ <<<"$("$xwd_region" "$work/dropped.xwd" "$work/redrawn.xwd"
 if [ "$differ" -ne 0 ]; then
   fail "after the drag, $differ pixels differ from a redraw from scratch"
 fi
+# On X11 the pictures go through the host's own shared-memory put.
+grep -q "put through X shared memory" "$work/log" || fail "the window's pixels did not go through X shared memory: $(grep 'window pixels' "$work/log")"
 echo "tile: $moved pixels changed where it lay; after the drag the window equals a full redraw"
 echo "PASS"

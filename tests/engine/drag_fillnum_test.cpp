@@ -120,8 +120,9 @@ TEST_F(FillNumTest, SlotsAreComparedAsTexts) {
     }
 }
 
-TEST_F(FillNumTest, ATileMovedOnLeavesItsSlotEmptyAndRestartKeepsTheTexts) {
+TEST_F(FillNumTest, ATileMovedOnLeavesItsSlotEmptyAndRestartClearsWhatTheCheckWrote) {
     layOut({{100, 100}, {200, 100}}, 2);
+    Vemora::Games::setTextOf(*areas[1], "?");
     game.Init("btn", "area", {1, 2}, {1, 2}, root.get());
     dragTo(*btns[0], {100, 100});
     dragTo(*btns[1], {200, 100});
@@ -132,9 +133,13 @@ TEST_F(FillNumTest, ATileMovedOnLeavesItsSlotEmptyAndRestartKeepsTheTexts) {
     EXPECT_EQ(text(areas[0]), "");
     EXPECT_EQ(text(areas[1]), "1");
     game.Restart();
-    EXPECT_EQ(text(areas[1]), "1");
-    EXPECT_FALSE(game.Check());
-    EXPECT_EQ(text(areas[1]), "");
+    EXPECT_EQ(text(areas[0]), "");
+    EXPECT_EQ(text(areas[1]), "?") << "the slot shows its text of the untouched board again";
+    dragTo(*btns[0], {100, 100});
+    dragTo(*btns[1], {200, 100});
+    EXPECT_TRUE(game.Check());
+    game.Restart();
+    EXPECT_EQ(text(areas[0]), "") << "no answer of a right round is left on the fresh board";
 }
 
 TEST_F(FillNumTest, ANumberSquareIsSolvedOnlyWithEveryTileOnItsOwnSlot) {

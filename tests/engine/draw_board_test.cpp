@@ -96,30 +96,49 @@ TEST_F(DrawingBoardTest, SetUpBuildsTheDrawingAreaAboveTheLowestChild) {
     EXPECT_EQ(onTop.crtColor, 0x0066FFu) << "a default colour is chosen by the restart";
 }
 
-TEST_F(DrawingBoardTest, AStrokeGainsTheTickPositionAtEachMoveInBlackOfSizeFive) {
+TEST_F(DrawingBoardTest, AStrokeRunsFromThePressToTheReleaseInBlackOfSizeFive) {
     game.InitDrawWithTools(root.get());
     hover({150, 150});
+    stage.pointerMove({155, 155});  // no tick between this move and the press
     stage.pointerDown();
-    stage.pointerMove({160, 160});  // before the next tick: drawn to the position read at the last one
-    stage.pointerMove({165, 160});  // the same segment again adds nothing
+    stage.pointerMove({160, 160});  // before the next tick: drawn to where the pointer is
+    stage.pointerMove({160, 160});  // a move that stays adds nothing
+    stage.pointerMove({165, 160});
     stage.tick();
     stage.pointerMove({170, 170});
-    ASSERT_EQ(commands().size(), 4u);
+    ASSERT_EQ(commands().size(), 5u);
     EXPECT_EQ(commands()[0].kind, Command::Kind::MoveTo);
-    EXPECT_EQ((stage::Point{commands()[0].x, commands()[0].y}), (stage::Point{150, 150}));
+    EXPECT_EQ((stage::Point{commands()[0].x, commands()[0].y}), (stage::Point{155, 155}))
+        << "the stroke starts at the press, not where the pen stood at the last tick";
     EXPECT_EQ(commands()[1].kind, Command::Kind::LineStyle);
     EXPECT_EQ(commands()[1].thickness, 5);
     EXPECT_EQ(commands()[1].rgb, 0x000000u);
     EXPECT_EQ(commands()[1].alpha, 1);
-    EXPECT_EQ((stage::Point{commands()[2].x, commands()[2].y}), (stage::Point{150, 150}))
-        << "a dot at the start";
-    EXPECT_EQ(commands()[3].kind, Command::Kind::LineTo) << "the style in force is not set again";
-    EXPECT_EQ((stage::Point{commands()[3].x, commands()[3].y}), (stage::Point{165, 160}));
+    const std::vector<stage::Point> path = {{160, 160}, {165, 160}, {170, 170}};
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        EXPECT_EQ(commands()[k + 2].kind, Command::Kind::LineTo) << "the style in force is not set again";
+        EXPECT_EQ((stage::Point{commands()[k + 2].x, commands()[k + 2].y}), path[k]);
+    }
     EXPECT_TRUE(game.drawing());
     stage.pointerUp();
     EXPECT_FALSE(game.drawing());
     stage.pointerMove({180, 180});
-    EXPECT_EQ(commands().size(), 4u) << "a release stops the stroke and keeps it";
+    EXPECT_EQ(commands().size(), 5u) << "a release stops the stroke and keeps it";
+}
+
+TEST_F(DrawingBoardTest, AReleaseThatNoMoveReachedEndsTheStrokeThere) {
+    game.InitDrawWithTools(root.get());
+    hover({150, 150});
+    stage.pointerDown();
+    stage.pointerMove({160, 160});
+    // The pointer reaches the release point over a size button lying on the
+    // board: the area hears no move there, the release still ends the
+    // stroke at that point.
+    stage.pointerMove({130, 270});
+    stage.pointerUp();
+    ASSERT_FALSE(commands().empty());
+    EXPECT_EQ((stage::Point{commands().back().x, commands().back().y}), (stage::Point{130, 270}));
+    EXPECT_FALSE(game.drawing());
 }
 
 TEST_F(DrawingBoardTest, StrokesStartOnlyOnADrawnPartOfTheBoard) {
@@ -188,8 +207,11 @@ TEST_F(DrawingBoardTest, AStrokeCountsAsDrawingAreaOffTheBoard) {
     EXPECT_FALSE(pen->visible());
 }
 
-TEST_F(DrawingBoardTest, RestartChoosesBlackAgainAndKeepsTheSize) {
+TEST_F(DrawingBoardTest, RestartGivesBackTheToolsOfTheUntouchedBoard) {
     game.InitDrawWithTools(root.get());
+    const int penAtStart = pen->frame();
+    const auto coloursAtStart = framesOf(colours);
+    const auto sizesAtStart = framesOf(sizes);
     clickOn(*sizes[2]);
     clickOn(*colours[3]);
     EXPECT_EQ(pen->frame(), 5);
@@ -199,10 +221,11 @@ TEST_F(DrawingBoardTest, RestartChoosesBlackAgainAndKeepsTheSize) {
 
     game.Restart();
     EXPECT_TRUE(commands().empty());
-    EXPECT_EQ(pen->frame(), 1);
-    EXPECT_EQ(colours[3]->frame(), 2) << "the palette keeps its frames";
+    EXPECT_EQ(pen->frame(), penAtStart);
+    EXPECT_EQ(framesOf(colours), coloursAtStart) << "no colour button shows green as chosen";
+    EXPECT_EQ(framesOf(sizes), sizesAtStart);
     stroke({{150, 200}, {160, 200}});
-    EXPECT_EQ(lastStyle(), std::make_pair(10.0, 0x000000u));
+    EXPECT_EQ(lastStyle(), std::make_pair(5.0, 0x000000u)) << "black, in the first size";
 }
 
 TEST_F(DrawingBoardTest, ClearBoardAndUnableDrawKeepTheBoardLive) {
@@ -232,7 +255,8 @@ TEST_F(DrawingBoardTest, ClearingDuringAStrokeGoesOnFromThePen) {
     stage.pointerMove({171, 150});
     ASSERT_FALSE(commands().empty());
     EXPECT_EQ(commands()[0].kind, Command::Kind::MoveTo);
-    EXPECT_EQ((stage::Point{commands()[0].x, commands()[0].y}), (stage::Point{160, 150}));
+    EXPECT_EQ((stage::Point{commands()[0].x, commands()[0].y}), (stage::Point{161, 150}))
+        << "on from where the pointer was at the clear";
     EXPECT_FALSE(game.strokes()->containsPoint({20, 20}, true)) << "no line from the corner";
 }
 

@@ -70,30 +70,42 @@ TEST_F(LinkSingleTest, ItemsCarryTheirIndexAndNoLinkAfterTheRestart) {
     }
 }
 
-TEST_F(LinkSingleTest, ALineFollowsThePointerFromTheFirstClickUntilTheSecond) {
+TEST_F(LinkSingleTest, ALineRunsFromTheItemsEdgeToThePointerThenBetweenTheTwoEdgesUnderTheItems) {
+    // Items are 40 px squares at (100 i, 100); item 0's centre is (20, 120).
     stage.pointerMove({10, 110});
     stage.pointerDown();
     stage.pointerUp();
     ASSERT_EQ(linesOf(*root).size(), 1u);
     stage::DrawingNode* line = linesOf(*root)[0];
-    EXPECT_EQ(root->children().back().get(), line) << "the line lies on top";
+    EXPECT_LT(root->indexOf(line), root->indexOf(items[0].get())) << "the line lies under every item";
     stage.pointerMove({250, 40});  // over nothing: moves anywhere on the screen count
     Straight s = straightOf(*line);
     EXPECT_EQ(s.thickness, 3);
     EXPECT_EQ(s.rgb, 0xFF0000u);
-    EXPECT_EQ(s.from, (stage::Point{10, 110}));
+    EXPECT_EQ(s.from.x, 40) << "from the right edge, on the way from the centre to the pointer";
+    EXPECT_NEAR(s.from.y, 120 - 80.0 * 20 / 230, 1e-9);
     EXPECT_EQ(s.to, (stage::Point{250, 40}));
 
     stage.pointerMove({320, 130});
     stage.pointerDown();
     stage.pointerUp();
     stage.pointerMove({600, 500});
-    EXPECT_EQ(straightOf(*line).to, (stage::Point{320, 130}))
-        << "not snapped to the item, fixed at the last move";
+    s = straightOf(*line);
+    EXPECT_EQ(s.from, (stage::Point{40, 120})) << "item 0's edge facing item 3";
+    EXPECT_EQ(s.to, (stage::Point{300, 120})) << "item 3's edge facing item 0, not the pointer";
     EXPECT_EQ(linkOf(0), 3);
     EXPECT_EQ(linkOf(3), 0);
     EXPECT_EQ(lineOf(0).get(), line);
     EXPECT_EQ(lineOf(3).get(), line);
+}
+
+TEST_F(LinkSingleTest, ThePointerInsideTheFirstItemDrawsNothingOutsideIt) {
+    stage.pointerMove({310, 110});
+    stage.pointerDown();
+    stage.pointerUp();
+    stage.pointerMove({330, 135});
+    Straight s = straightOf(*linesOf(*root)[0]);
+    EXPECT_EQ(s.from, s.to) << "a line of no length while the pointer is on the item";
 }
 
 TEST_F(LinkSingleTest, ClickingTheSameItemTwiceLeavesNoLineAndNoLink) {
@@ -266,6 +278,7 @@ TEST_F(LinkPointsTest, EightyPointsCompleteTheDrawingAndRestartStartsOver) {
     game.Restart();
     EXPECT_TRUE(linesOf(*host).empty());
     EXPECT_EQ(game.crtPoint, 1);
+    EXPECT_TRUE(light->playing()) << "the light shows again where to begin";
     EXPECT_TRUE(points[79]->takesPointer());
     clickPoint(1);
     clickPoint(2);

@@ -11,6 +11,7 @@
 
 #include "host/QuitSignals.h"
 #include "host/SdlHost.h"
+#include "media/Renderer.h"
 #include "stage/Clip.h"
 #include "stage/Leaves.h"
 #include "stage/VectorShape.h"
@@ -133,6 +134,35 @@ TEST_F(SdlHostTest, DrawsOnlyWhenSomethingChanged) {
     push(expose);
     step();
     EXPECT_EQ(host->drawCount(), 3u);
+}
+
+// The art kept under a dragged node stays for the next drag while frames
+// are drawn, and is let go once the loop has been idle a while.
+TEST_F(SdlHostTest, LetsGoOfTheArtKeptForDragsWhenIdle) {
+    for (int i = 0; i < 6; ++i) {
+        auto back = squareClip();
+        back->setPosition(i * 150, 300);
+        stage.addChild(back);
+    }
+    auto tile = squareClip();
+    stage.addChild(tile);
+    step();
+    stage.pointerMove({50, 50});
+    stage.beginDrag(tile);
+    for (int i = 1; i <= 10; ++i) {
+        stage.pointerMove({50 + 20.0 * i, 50 + 30.0 * i});
+        step();
+    }
+    stage.endDrag();
+    step();
+    ASSERT_GT(host->renderer().backdropTiles(), 0u);
+    const double dropped = nowMs;
+    ASSERT_TRUE(host->idleWaitMs());
+    EXPECT_LE(*host->idleWaitMs(), SdlHost::kKeepForDragsMs + 1000 / stage.frameRate());
+    stepAt(dropped + 1000);
+    EXPECT_GT(host->renderer().backdropTiles(), 0u);
+    stepAt(dropped + SdlHost::kKeepForDragsMs + 50);
+    EXPECT_EQ(host->renderer().backdropTiles(), 0u);
 }
 
 // The colour (0xRRGGBB) the window's own pixels show at a pixel.

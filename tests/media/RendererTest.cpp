@@ -281,6 +281,29 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
              stage.endDrag();
              moveBy(3, 3);
          }},
+        // Between drags the art kept under the tile stays, but what changes
+        // under it meanwhile must not come back from the kept pixels.
+        {"a slot below moves between the drags", [&] { stage.childAt(2)->setX(stage.childAt(2)->x() + 40); }},
+        {"the dropped tile goes home", [&] { dragged->setPosition(dragged->x() - 60, dragged->y() + 20); }},
+        {"the same tile is picked up again",
+         [&] {
+             pointer = {dragged->x() + 10, dragged->y() + 10};
+             stage.pointerMove(pointer);
+             stage.beginDrag(dragged);
+             moveBy(0, 0);
+         }},
+        {"dragged over the moved slot", [&] { moveBy(30, -15); }},
+        {"and back", [&] { moveBy(-30, 15); }},
+        {"dropped again", [&] { stage.endDrag(); }},
+        {"another tile is dragged",
+         [&] {
+             pointer = {scene.tiles[2]->x() + 10, scene.tiles[2]->y() + 10};
+             stage.pointerMove(pointer);
+             stage.beginDrag(scene.tiles[2]);
+             moveBy(25, 10);
+         }},
+        {"over the first tile's old path", [&] { moveBy(dragged->x() - scene.tiles[2]->x(), 0); }},
+        {"let go", [&] { stage.endDrag(); }},
     };
     bool keptArt = false, keptTile = false;
     for (const auto& [name, change] : changes) {
@@ -294,7 +317,116 @@ TEST(Renderer, DraggingOverKeptArtEqualsAFullRedraw) {
     }
     EXPECT_TRUE(keptArt) << "the art under the dragged tile was never kept";
     EXPECT_TRUE(keptTile) << "the dragged tile was never kept as pixels";
-    EXPECT_EQ(renderer.backdropTiles(), 0u) << "the kept art outlived the drag";
+    renderer.releaseKept();
+    EXPECT_EQ(renderer.backdropTiles(), 0u);
+}
+
+// What an opaque rectangle above covers is not drawn, and the picture is the
+// one drawn without it; a cover that is see-through, tinted, turned, has a
+// see-through stop or leaves part of the damage open hides nothing.
+TEST(Renderer, LeavesWhatAnOpaqueCoverHidesUndrawn) {
+    struct Case {
+        const char* name;
+        std::function<NodePtr()> cover;
+        bool hides;
+    };
+    const auto gradient = [](double lastAlpha) {
+        Paint p;
+        p.kind = Paint::Kind::Radial;
+        p.p0 = p.p1 = {512, 384};
+        p.r = 600;
+        p.stops = {{0, 0xFFEE88, 1}, {1, 0xFF8833, lastAlpha}};
+        return std::make_shared<ShapeNode>(
+            std::make_shared<VectorShape>(std::vector<VectorPath>{rectPath(0, 0, 1024, 768, p)}));
+    };
+    const Case cases[] = {
+        {"solid", [] { return rect(0, 0, 1024, 768, 0x3366CC); }, true},
+        {"radial gradient", [&] { return gradient(1); }, true},
+        {"moved and scaled",
+         [] {
+             auto n = rect(0, 0, 512, 384, 0x3366CC);
+             n->setPosition(-10, -10);
+             n->setScaleX(2.1);
+             n->setScaleY(2.1);
+             return n;
+         },
+         true},
+        {"see-through stop", [&] { return gradient(0.5); }, false},
+        {"see-through", [] { return rect(0, 0, 1024, 768, 0x3366CC, 0.99); }, false},
+        {"faded node",
+         [] {
+             auto n = rect(0, 0, 1024, 768, 0x3366CC);
+             n->setAlpha(0.5);
+             return n;
+         },
+         false},
+        {"tinted",
+         [] {
+             auto n = rect(0, 0, 1024, 768, 0x3366CC);
+             n->setTint(Tint::tint(0x00FF00));
+             return n;
+         },
+         false},
+        {"turned",
+         [] {
+             auto n = rect(-500, -500, 2000, 2000, 0x3366CC);
+             n->setRotation(10);
+             return n;
+         },
+         false},
+        {"too small", [] { return rect(0, 0, 1000, 768, 0x3366CC); }, false},
+    };
+    for (const auto& c : cases) {
+        HeavyScene scene;  // the art, the slots and the tiles lie under the cover
+        Stage& stage = *scene.stage;
+        auto above = text("6", 120, 0xFFFFFF);
+        above->setPosition(400, 300);
+        stage.addChild(c.cover());
+        stage.addChild(above);
+        Surface out(1024, 768), alone(1024, 768);
+        Renderer renderer;
+        renderer.render(stage, out.s);
+        EXPECT_EQ(renderer.coveredSkips() > 0, c.hides) << c.name;
+        // The same picture with nothing under the cover.
+        while (stage.childCount() > 2) stage.removeChild(stage.childAt(0).get());
+        Renderer().render(stage, alone.s);
+        if (c.hides) {
+            EXPECT_EQ(compare(out, alone, 0).pixelsOver, 0) << c.name;
+        }
+    }
+}
+
+// A tile dragged away, let go and dragged back, with nothing changed under
+// it, draws the art beneath it once; released, the art is drawn again.
+TEST(Renderer, KeepsTheArtUnderATileBetweenItsDrags) {
+    HeavyScene scene;
+    Stage& stage = *scene.stage;
+    Surface out(1024, 768);
+    Renderer renderer;
+    renderer.render(stage, out.s);
+    const NodePtr tile = scene.tiles[5];
+    const auto drag = [&](double dx, double dy) {
+        Point pointer{tile->x() + 10, tile->y() + 10};
+        stage.pointerMove(pointer);
+        stage.beginDrag(tile);
+        for (int i = 0; i < 12; ++i) {
+            pointer = {pointer.x + dx, pointer.y + dy};
+            stage.pointerMove(pointer);
+            stage.tick();
+            renderer.render(stage, out.s);
+        }
+        stage.endDrag();
+        stage.tick();
+        renderer.render(stage, out.s);
+    };
+    drag(9, 4);
+    const std::uint64_t first = renderer.backdropTilesMade();
+    ASSERT_GT(first, 0u);
+    drag(-9, -4);
+    EXPECT_EQ(renderer.backdropTilesMade(), first) << "the art under the way back was drawn again";
+    renderer.releaseKept();
+    drag(9, 4);
+    EXPECT_GE(renderer.backdropTilesMade(), 2 * first) << "released tiles must be drawn again";
 }
 
 TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {

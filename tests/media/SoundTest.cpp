@@ -53,8 +53,8 @@ TEST_F(SilentSound, EndsOnceAfterItsDecodedLength) {
     EXPECT_TRUE(c->playing());
     at(250);
     EXPECT_EQ(ends, 0);
-    ASSERT_TRUE(sound.msUntilNextEnd());
-    EXPECT_NEAR(*sound.msUntilNextEnd(), 50, 30);
+    ASSERT_TRUE(sound.msUntilNextWake());
+    EXPECT_NEAR(*sound.msUntilNextWake(), 50, 30);
     at(330);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(c->playing());
@@ -94,7 +94,7 @@ TEST_F(SilentSound, MissingOrUnreadableFilesPlayNothingAndNeverEnd) {
     }
     at(10000);
     EXPECT_EQ(ends, 0);
-    EXPECT_FALSE(sound.msUntilNextEnd());
+    EXPECT_FALSE(sound.msUntilNextWake());
 }
 
 TEST_F(SilentSound, EndHandlersMayStartTheNextSound) {
@@ -154,6 +154,49 @@ TEST(SdlSoundDevice, ReportsTheEndOnTheMainThreadAfterTheSound) {
     sound.stopAll();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     sound.pollEnds();
+    EXPECT_EQ(ends, 1);
+}
+
+// A device left quiet closes (so its thread stops waking the program) and
+// opens again for the next sound, which is still heard and still ends.
+TEST(SdlSoundDevice, ClosesWhenQuietAndOpensForTheNextSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    double now = 0;
+    SdlSound sound(kFixtures, {[&] { return now; }});
+    ASSERT_TRUE(sound.audible());
+    EXPECT_TRUE(sound.deviceOpen());
+    auto waitForEnd = [&](int& ends) {
+        const auto start = std::chrono::steady_clock::now();
+        while (ends == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sound.pollEnds();
+        }
+    };
+    int ends = 0;
+    auto c = sound.playFile(kTone, nullptr);
+    c->onEnd = [&] { ++ends; };
+    now = 10000;  // long past the quiet time, but the sound still plays
+    sound.pollEnds();
+    EXPECT_TRUE(sound.deviceOpen());
+    waitForEnd(ends);
+    ASSERT_EQ(ends, 1);
+    ASSERT_TRUE(sound.msUntilNextWake());
+    EXPECT_GT(*sound.msUntilNextWake(), 1000);
+    now += *sound.msUntilNextWake() - 1;
+    sound.pollEnds();
+    EXPECT_TRUE(sound.deviceOpen());
+    now += 1;
+    sound.pollEnds();
+    EXPECT_FALSE(sound.deviceOpen());
+    EXPECT_FALSE(sound.msUntilNextWake());
+
+    ends = 0;
+    auto again = sound.playFile(kTone, nullptr);
+    again->onEnd = [&] { ++ends; };
+    EXPECT_TRUE(sound.deviceOpen());
+    EXPECT_TRUE(again->playing());
+    EXPECT_FALSE(sound.msUntilNextWake());  // on the device: its end wakes the host
+    waitForEnd(ends);
     EXPECT_EQ(ends, 1);
 }
 

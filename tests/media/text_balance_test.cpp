@@ -4,6 +4,8 @@
 // on one line and text without a lone character is wrapped as Pango wraps.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,32 @@ TEST(TextBalance, NoLineHoldsALoneCharacter) {
         }
         EXPECT_EQ(joined, c.text) << "balancing lost or added text";
     }
+}
+
+// A browser card's title that needs two lines is broken where the lesson
+// table says, between words: Pango would break "100以内加减法" inside 加减法.
+TEST(TextBalance, EveryLessonCardThatWrapsIsBrokenBetweenWords) {
+    stage::TextStyle card;
+    card.size = 19;
+    card.bold = true;
+    card.align = stage::TextStyle::Align::Center;
+    std::ifstream in(std::string(TALLY_SOURCE_DIR) + "/content/start.tsrc");
+    static const std::regex title(R"re(^text (title[0-9]+) "([^"]*)" size=19 .*box=108x)re");
+    int titles = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, title)) continue;
+        ++titles;
+        const std::string text = std::regex_replace(m[2].str(), std::regex(R"(\\n)"), "\n");
+        const bool broken = text.find('\n') != std::string::npos;
+        auto layout = layoutText(text, card, 108);
+        const auto lines = linesOf(layout.get());
+        if (broken)
+            EXPECT_EQ(lines.size(), 2u) << m[1] << ": each part on one line";
+        else
+            EXPECT_EQ(lines.size(), 1u) << m[1] << " wraps where no break is marked: \"" << text << "\"";
+    }
+    EXPECT_EQ(titles, 28);
 }
 
 }  // namespace

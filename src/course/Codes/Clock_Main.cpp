@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Vemora/AttachOnce.h"
+#include "stage/Stage.h"
 
 namespace tally::Codes {
 
@@ -41,8 +42,13 @@ void Clock_Main::press(stage::Node* hand) {
     auto self = weak_from_this();
     frameId_ = hand->listen(
         stage::events::kFrameTick, [this](stage::Event&) { turn(); }, self);
-    releaseId_ = hand->listen(
-        stage::events::kPointerUp, [this](stage::Event&) { release(); }, self);
+    // The release is heard on the stage: a pointer let go beside the hand
+    // (beyond its tip, or after a quick turn) ends the turn too.
+    if (stage::Stage* st = hand->stage()) {
+        releasedOn_ = st;
+        releaseId_ = st->listen(
+            stage::events::kPointerUp, [this](stage::Event&) { release(); }, self);
+    }
     if (variant_ == Variant::StopsOnPointerOut)
         outId_ = hand->listen(
             stage::events::kPointerOut, [this](stage::Event&) { pointerOut(); }, self);
@@ -66,10 +72,13 @@ void Clock_Main::pointerOut() {
 
 void Clock_Main::detach() {
     if (attachedTo_ == nullptr) return;
-    for (stage::ListenerId* id : {&frameId_, &releaseId_, &outId_}) {
+    for (stage::ListenerId* id : {&frameId_, &outId_}) {
         if (*id != 0) attachedTo_->unlisten(*id);
         *id = 0;
     }
+    if (releaseId_ != 0 && releasedOn_ != nullptr) releasedOn_->unlisten(releaseId_);
+    releaseId_ = 0;
+    releasedOn_ = nullptr;
     attachedTo_ = nullptr;
 }
 

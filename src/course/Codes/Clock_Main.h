@@ -1,8 +1,8 @@
 // A clock face whose two hands, `btn0` (hour) and `btn1` (minute), follow
 // the pointer while pressed: at every frame the hand being turned points
-// from its pivot at the pointer. Variant 1 stops turning on a release over
-// the hand or when the pointer leaves it; variant 2 only on a release over
-// the hand.
+// from its pivot at the pointer. Variant 1 stops turning on a release or
+// when the pointer leaves the hand; variant 2 only on the release, wherever
+// the pointer is then.
 #pragma once
 
 #include <memory>
@@ -45,6 +45,8 @@ private:
     stage::ListenerId frameId_ = 0;
     stage::ListenerId releaseId_ = 0;
     stage::ListenerId outId_ = 0;
+    // Where the release listener is (the stage of the last press).
+    stage::Node* releasedOn_ = nullptr;
 };
 
 }  // namespace tally::Codes

@@ -47,8 +47,12 @@ bool allStarted(const std::vector<stage::ClipPtr>& clips) {
     return true;
 }
 
-void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item) {
-    if (stage::Node* place = G::placeHolding(places, item)) item.setPosition(place->x(), place->y());
+void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item,
+                   const std::vector<stage::NodePtr>& rivals) {
+    stage::Node* place = G::placeHolding(places, item);
+    if (!place) return;
+    G::sendHomeFrom(*place, item, rivals);
+    item.setPosition(place->x(), place->y());
 }
 
 void writeOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& card) {

@@ -41,8 +41,10 @@ bool allStarted(const std::vector<stage::ClipPtr>& clips);
 // --- drops onto places -----------------------------------------------------
 
 // The item moves onto the first place whose box holds its position; an item
-// let go elsewhere stays where it is.
-void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item);
+// let go elsewhere stays where it is. A place holds one item: those of
+// `rivals` sitting on it go home.
+void snapOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& item,
+                   const std::vector<stage::NodePtr>& rivals);
 // A card let go on a place writes its text there (the first place whose box
 // holds it), then goes home wherever it was let go.
 void writeOntoPlace(const std::vector<stage::NodePtr>& places, stage::Node& card);

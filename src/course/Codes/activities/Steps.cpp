@@ -105,16 +105,7 @@ void restart(G::Link_Single& g, const LinkPairs&) {
     g.InitState();
 }
 void restart(G::DrawingBoard& g, const Drawing& s) {
-    switch (s.restart) {
-        case BoardRestart::Clear:
-            g.ClearBoard();
-            return;
-        case BoardRestart::ShowMouse:
-            g.UnableDraw();
-            return;
-        case BoardRestart::Restart:
-            break;
-    }
+    if (s.restart == BoardRestart::ShowMouse) g.UnableDraw();
     g.Restart();
 }
 

@@ -167,9 +167,8 @@ struct JoinDots {
 
 // What a restart does to a drawing board.
 enum class BoardRestart {
-    Restart,    // strokes cleared, the pen uncoloured, the default colour chosen
-    Clear,      // strokes cleared; colour and thickness stay
-    ShowMouse,  // the pointer shown again and the strokes cleared
+    Restart,    // the board as set-up left it: no strokes, its tools untouched
+    ShowMouse,  // the same, and the pointer shown again
 };
 
 // The drawing board with its tools (`DrawingBoard`). No check.

@@ -34,6 +34,8 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
         if (isTransform_) btns_[i]->fields().set(field::kTrans, btns_[i]->matrix());
     }
     areas_ = numberedChildren(container, areaName, static_cast<int>(ans_.size()), kWho);
+    areaTexts_.clear();
+    for (const auto& area : areas_) areaTexts_.push_back(area ? textOf(*area) : std::string());
     Restart();
 }
 
@@ -53,6 +55,9 @@ void Drag_FillNum::drop(stage::Node& tile) {
 
 void Drag_FillNum::Restart() {
     Common::getInstance().ResetBtnPos(btns_);
+    // What a check wrote into the slots goes too.
+    for (std::size_t i = 0; i < areas_.size(); ++i)
+        if (areas_[i]) setTextOf(*areas_[i], areaTexts_[i]);
     if (!isTransform_) return;
     for (const auto& tile : btns_)
         if (tile) tile->setMatrix(homeTransform(*tile));

@@ -4,7 +4,8 @@
 // where it was let go. A slot holds one tile: a tile that sat on it goes
 // back home when another is dropped there. The check writes into each slot's `txt` the text of
 // the last tile (in index order) whose box covers the slot's position, and
-// compares the slots' texts with the answers.
+// compares the slots' texts with the answers; a restart gives the slots back
+// the texts they showed at set-up.
 #pragma once
 
 #include <string>
@@ -26,7 +27,7 @@ public:
     // tiles back their home transforms. Ends with `Restart`.
     void Init(const std::string& btnName, const std::string& areaName, const std::vector<int>& btnNums,
               const std::vector<int>& ans, stage::Node* container, bool isTransform = false);
-    // Every tile back home. The slots keep their texts.
+    // Every tile back home, every slot's text as it was at set-up.
     void Restart();
     // Against the set-up answers, or against `answers`.
     bool Check();
@@ -41,6 +42,7 @@ private:
     HandlerLife life_;
     std::vector<stage::NodePtr> btns_;
     std::vector<stage::NodePtr> areas_;
+    std::vector<std::string> areaTexts_;
     std::vector<int> ans_;
     bool isTransform_ = false;
 };

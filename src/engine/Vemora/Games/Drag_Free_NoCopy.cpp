@@ -57,9 +57,13 @@ void Drag_Free_NoCopy_PinBan::InitGame(int btnCount, const std::string& btnName,
 
 void Drag_Free_NoCopy_PinBan::dropped(stage::Node& item) {
     if (!isClose_ || !item.stage()) return;
-    stage::NodePtr target = item.stage()->dropTarget();
-    stage::Node* place = target ? target->parent() : nullptr;
-    if (!place || place->name().find("area") == std::string::npos) return;
+    // The place drawn under the pointer, even where a piece already lies on
+    // it (the topmost node there would be that piece).
+    const stage::Point at = item.stage()->pointerPosition();
+    stage::Node* place = nullptr;
+    for (const auto& area : areas_)
+        if (area && area->containsPoint(at, true)) place = area.get();
+    if (!place) return;
     // A board place holds one piece: the one there goes home.
     sendHomeFrom(*place, item, Btns());
     item.setPosition(place->x(), place->y());

@@ -24,6 +24,14 @@ public:
     // A new line on top of the container, starting at the pointer, which it
     // follows from now on (pointer moves anywhere on the screen).
     void StartDraw();
+    // The same, but the line lies under the container's child `under` (the
+    // child that holds it; on top when null) and starts on the edge of
+    // `from`'s box, on the way from its centre to the pointer, so that it
+    // never crosses what `from` shows.
+    void StartDrawFrom(const stage::Node& from, const stage::Node* under);
+    // The line drawn last runs between the edges of the boxes of `a` and
+    // `b`, on the way between their centres; it follows the pointer no more.
+    void JoinEdges(const stage::Node& a, const stage::Node& b);
     // The line under way stops following the pointer.
     void StopLine();
     // Removes every listed line that is still a child of the container and
@@ -45,6 +53,8 @@ public:
 
 private:
     void Follow();
+    void Draw(stage::Point from, stage::Point to);
+    std::weak_ptr<const stage::Node> from_;  // the box the line under way starts on
     stage::Stage* stage_ = nullptr;
     bool initialised_ = false;
     ListenerSlot moves_;

@@ -57,7 +57,7 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     container->listen(
         stage::events::kPointerDown, [this](stage::Event&) { StartStroke(); }, life_);
     container->listen(
-        stage::events::kPointerUp, [this](stage::Event&) { StopStroke(); }, life_);
+        stage::events::kPointerUp, [this](stage::Event&) { EndStroke(); }, life_);
 
     selectedThick = 0;
     btnThickArray =
@@ -80,7 +80,10 @@ void DrawingBoard::InitDrawWithTools(stage::Node* container, int boardIndex, int
     onClickEach(btnColorArray, life_, [this](stage::Clip& btn) {
         if (auto i = indexBehind(btn.name(), "btnC")) ChooseColor(*i);
     });
+    untouchedFrames_.clear();
     Restart();
+    untouchedFrames_.push_back(mcPen_ ? mcPen_->frame() : 1);
+    for (const auto& btn : btnColorArray) untouchedFrames_.push_back(btn ? btn->frame() : 1);
 }
 
 void DrawingBoard::ShowSize() {
@@ -104,6 +107,8 @@ void DrawingBoard::ChooseColor(int index) {
 void DrawingBoard::Restart() {
     if (!strokes_) return;
     ClearBoard();
+    selectedThick = 0;
+    ShowSize();
     if (mcPen_) mcPen_->showFrame(1);
     if (defaultColor >= 0 && defaultColor < static_cast<int>(colorArray.size())) {
         ChooseColor(defaultColor);
@@ -111,6 +116,11 @@ void DrawingBoard::Restart() {
         selectedColor = 0;
         crtColor = kNoColour;
     }
+    // The tools look as they did before anything was chosen.
+    if (untouchedFrames_.size() != btnColorArray.size() + 1) return;
+    if (mcPen_) mcPen_->showFrame(untouchedFrames_[0]);
+    for (std::size_t k = 0; k < btnColorArray.size(); ++k)
+        if (btnColorArray[k]) btnColorArray[k]->showFrame(untouchedFrames_[k + 1]);
 }
 
 void DrawingBoard::ClearBoard() {
@@ -144,7 +154,7 @@ bool DrawingBoard::OnDrawingArea(stage::Point p) const {
     return (mcBoard_ && mcBoard_->containsPoint(p, true)) || strokes_->containsPoint(p, true);
 }
 
-void DrawingBoard::PenTick() {
+void DrawingBoard::ReadPointer() {
     auto box = container_.lock();
     if (!box) return;
     if (stage::Stage* st = box->stage()) {
@@ -152,6 +162,12 @@ void DrawingBoard::PenTick() {
         mouseX = p.x;
         mouseY = p.y;
     }
+}
+
+void DrawingBoard::PenTick() {
+    auto box = container_.lock();
+    if (!box) return;
+    ReadPointer();
     const stage::Point p{mouseX, mouseY};
     if (mcPen_) {
         mcPen_->setPosition(mouseX, mouseY);
@@ -165,6 +181,9 @@ void DrawingBoard::PenTick() {
 }
 
 void DrawingBoard::StartStroke() {
+    // A stroke starts where the button went down, not where the pen stood
+    // at the last tick.
+    ReadPointer();
     if (!mcBoard_ || !mcBoard_->containsPoint({mouseX, mouseY}, true)) return;
     strokes_->strokes().moveTo(mouseX, mouseY);
     segmentDrawn_ = false;
@@ -173,8 +192,9 @@ void DrawingBoard::StartStroke() {
 }
 
 void DrawingBoard::GrowStroke() {
-    // The position read at the last tick: until the next tick every move
-    // would draw the same segment again, which adds nothing to the picture.
+    // Every move draws to where the pointer is now; a move that did not
+    // leave the last point adds nothing to the picture.
+    ReadPointer();
     const stage::Point p{mouseX, mouseY};
     const bool sameStyle = styled_ && crtSize == lastSize_ && crtColor == lastColor_;
     if (segmentDrawn_ && sameStyle && p == lastPoint_) return;
@@ -196,6 +216,15 @@ void DrawingBoard::GrowStroke() {
 
 void DrawingBoard::StopStroke() {
     growth_.stop();
+}
+
+void DrawingBoard::EndStroke() {
+    if (!drawing()) return;
+    // A stroke that has moved runs to the release point, though no move
+    // reached it (moves over a button lying on the board go to the button).
+    ReadPointer();
+    if (segmentDrawn_ && OnDrawingArea({mouseX, mouseY})) GrowStroke();
+    StopStroke();
 }
 
 }  // namespace tally::Vemora::Games

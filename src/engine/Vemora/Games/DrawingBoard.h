@@ -30,7 +30,9 @@ public:
     // wires the pen, the sizes and the palette, then restarts.
     // `defaultColorIndex` -1 means black until a colour is chosen.
     void InitDrawWithTools(stage::Node* container, int boardIndex = 1, int defaultColorIndex = -1);
-    // Clears the strokes, the pen to frame 1, and the default colour chosen.
+    // The board as set-up left it: no strokes, the first pen size, the
+    // default colour (black for none), the pen and the colour buttons on the
+    // frames they showed then.
     void Restart();
     // Clears the strokes; nothing else changes.
     void ClearBoard();
@@ -53,10 +55,14 @@ public:
     std::vector<stage::ClipPtr> btnColorArray;
 
 private:
+    // mouseX, mouseY from the stage's pointer.
+    void ReadPointer();
     void PenTick();
     void StartStroke();
     void GrowStroke();
     void StopStroke();
+    // The release: the last segment to the release point, then the stop.
+    void EndStroke();
     void ShowSize();
     void ChooseColor(int index);
     bool OnDrawingArea(stage::Point p) const;
@@ -75,6 +81,9 @@ private:
     int runSegments_ = 0;
     bool segmentDrawn_ = false;
     stage::Point lastPoint_;
+    // The frames of the pen and of the colour buttons when set-up ended;
+    // empty before, so that set-up's own restart leaves them as they come.
+    std::vector<int> untouchedFrames_;
     HandlerLife life_;
 };
 

@@ -18,7 +18,6 @@ void Link_Points_Click::InitGame(const std::string& name, int count, stage::Node
     if (pointContainer != nullptr) container_ = pointContainer->weak_from_this();
     host_ = namedChild<stage::Clip>(pointContainer, "host", "Link_Points_Click");
     mcLight_ = namedChild<stage::Clip>(pointContainer, "mcLight", "Link_Points_Click");
-    if (mcLight_) mcLight_->playFrom(2);
     btns = numberedChildren<stage::Clip>(pointContainer, btnName, btnCount, "Link_Points_Click", 1);
     for (std::size_t k = 0; k < btns.size(); ++k)
         if (btns[k]) {
@@ -36,6 +35,7 @@ void Link_Points_Click::Restart() {
         if (segment && host_ && segment->parent() == host_.get()) host_->removeChild(segment.get());
     tempLineArray.clear();
     moves_.stop();
+    if (mcLight_) mcLight_->playFrom(2);
 }
 
 void Link_Points_Click::Clicked(int k) {

@@ -20,11 +20,12 @@ public:
     Link_Points_Click(const Link_Points_Click&) = delete;
     Link_Points_Click& operator=(const Link_Points_Click&) = delete;
 
-    // Sets `mcLight` playing from frame 2, collects `name + 1` ...
-    // `name + count`, attaches the click reaction, then restarts.
+    // Collects `name + 1` ... `name + count`, attaches the click reaction,
+    // then restarts (which sets `mcLight` playing from frame 2).
     void InitGame(const std::string& name, int count, stage::Node* pointContainer);
     // Every point takes the mouse again, the next point is the second one,
-    // every segment leaves `host`, and no segment follows the pointer.
+    // every segment leaves `host`, no segment follows the pointer, and
+    // `mcLight` runs again from frame 2, as on the untouched board.
     void Restart();
 
     std::vector<stage::ClipPtr> btns;  // list index k is point k + 1

@@ -77,7 +77,7 @@ void Link_Single::Clicked(stage::Clip& item) {
     if (crtBtn < 0) {
         Unlink(item);
         crtBtn = i;
-        drawLine.StartDraw();
+        drawLine.StartDrawFrom(item, lowestItem());
         return;
     }
     drawLine.StopLine();
@@ -89,6 +89,7 @@ void Link_Single::Clicked(stage::Clip& item) {
     stage::ClipPtr first = itemAt(crtBtn);
     Unlink(item);
     std::shared_ptr<stage::Node> line = drawLine.GetCrtLine();
+    if (first) drawLine.JoinEdges(*first, item);
     if (first) {
         first->fields().set("link", i);
         first->fields().set("line", std::weak_ptr<stage::Node>(line));
@@ -96,6 +97,23 @@ void Link_Single::Clicked(stage::Clip& item) {
     item.fields().set("link", crtBtn);
     item.fields().set("line", std::weak_ptr<stage::Node>(line));
     crtBtn = -1;
+}
+
+const stage::Node* Link_Single::lowestItem() const {
+    auto box = container_.lock();
+    const stage::Node* lowest = nullptr;
+    int lowestIndex = 0;
+    for (const auto& item : btns) {
+        const stage::Node* child = item.get();
+        while (child != nullptr && child->parent() != box.get()) child = child->parent();
+        if (child == nullptr) continue;
+        const int k = box->indexOf(child);
+        if (!lowest || k < lowestIndex) {
+            lowest = child;
+            lowestIndex = k;
+        }
+    }
+    return lowest;
 }
 
 bool Link_Single::Check() const {

@@ -2,6 +2,8 @@
 // line that follows the pointer, a click on a second item fixes it and
 // records the pair on both items (fields `link`, `line`; each item also
 // carries its `index`). The check compares the partners with the answers.
+// A line runs from the edge of one item's box to the edge of the other's and
+// lies under every item, so it never strikes through a number or a picture.
 #pragma once
 
 #include <memory>
@@ -46,6 +48,8 @@ private:
     // that of the partner the line joined it to.
     void Unlink(stage::Clip& item);
     stage::ClipPtr itemAt(int index) const;
+    // The container's lowest child that holds an item: lines go under it.
+    const stage::Node* lowestItem() const;
     std::weak_ptr<stage::Node> container_;
     HandlerLife life_;
 };

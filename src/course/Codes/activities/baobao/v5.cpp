@@ -1,6 +1,6 @@
 // Five pictures onto the places around a clock. A picture let go with its
-// position inside a place snaps onto the first such place; elsewhere it
-// stays where it was let go. The check asks whether each place's picture
+// position inside a place snaps onto the first such place (the picture that
+// sat there goes home); elsewhere it stays where it was let go. The check asks whether each place's picture
 // overlaps it, so a picture left close to its place passes too.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
@@ -23,8 +23,9 @@ public:
     void InitGame(Controller& c) override {
         life_.renew();
         const int count = static_cast<int>(kAnswers.size());
-        items_ = G::draggableItems(&c, "btn", count, kWho, life_,
-                                   [this](const stage::NodePtr& item) { snapOntoPlace(places_, *item); });
+        items_ = G::draggableItems(&c, "btn", count, kWho, life_, [this](const stage::NodePtr& item) {
+            snapOntoPlace(places_, *item, items_);
+        });
         places_ = G::numberedChildren(&c, "area", count, kWho);
     }
 

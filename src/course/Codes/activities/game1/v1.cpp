@@ -27,7 +27,7 @@ public:
         life_.renew();
         tiles_ = G::draggableItems(
             &c, "btnA", static_cast<int>(kTileNumbers.size()), kWho, life_,
-            life_.guard([this](const stage::NodePtr& tile) { snapOntoPlace(slots_, *tile); }));
+            life_.guard([this](const stage::NodePtr& tile) { snapOntoPlace(slots_, *tile, tiles_); }));
         for (std::size_t i = 0; i < tiles_.size(); ++i)
             if (tiles_[i]) G::setTextOf(*tiles_[i], std::to_string(kTileNumbers[i]));
         slots_ = G::numberedChildren(&c, "area", kSlotCount, kWho);

@@ -1,8 +1,9 @@
 // Seven pieces, each with a place of its own. Piece i shows picture i + 2
 // and comes to the top when pressed. Let go, it is tried against the places
 // in order: the first place whose box holds it takes it only if it is the
-// piece's own place (the piece snaps there); any other place leaves it where
-// it was let go. The check wants every place to hold its own piece.
+// piece's own place (the piece snaps there); on any other place it goes
+// home, so only a right piece stays in a box. The check wants every place
+// to hold its own piece.
 #include "Codes/activities/Controller.h"
 #include "Vemora/Games/DragSupport.h"
 #include "stage/Services.h"
@@ -42,8 +43,11 @@ private:
     void drop(stage::Node& piece) {
         const int own = piece.fields().get<int>("index", -1);
         stage::Node* place = G::placeHolding(places_, piece);
-        if (place && own >= 0 && own < kCount && place == places_[static_cast<std::size_t>(own)].get())
+        if (!place) return;
+        if (own >= 0 && own < kCount && place == places_[static_cast<std::size_t>(own)].get())
             piece.setPosition(place->x(), place->y());
+        else
+            G::sendHome(piece);
     }
 
     bool verdict() const {

@@ -19,7 +19,7 @@ VariantRow tiles(std::string number, std::string exercise, std::vector<int> numb
 VariantRow board(std::string number) {
     return {.number = std::move(number),
             .exercise = "a drawing board to draw on freely",
-            .steps = {Drawing{.restart = BoardRestart::Clear}},
+            .steps = {Drawing{}},
             .removeButtons = {StdButton::Check}};
 }
 

@@ -1,8 +1,8 @@
 // Four of five pictures onto places: pictures `btn0` .. `btn4` are dragged
 // and snap onto the first place `area0` .. `area3` that holds their
-// position. The check looks at every place: each must overlap its picture
-// (3, 4, 2 and 1) and must not overlap picture 0, the one that belongs
-// nowhere.
+// position; the picture that sat there goes home. The check looks at every
+// place: each must overlap its picture (3, 4, 2 and 1) and must not overlap
+// picture 0, the one that belongs nowhere.
 #include <array>
 
 #include "Codes/activities/Controller.h"
@@ -28,9 +28,9 @@ public:
     void InitGame(Controller& c) override {
         life_.renew();
         places_ = G::numberedChildren(&c, "area", kPlaces, kWho);
-        pictures_ =
-            G::draggableItems(&c, "btn", kPictures, kWho, life_,
-                              life_.guard([this](const stage::NodePtr& p) { snapOntoPlace(places_, *p); }));
+        pictures_ = G::draggableItems(
+            &c, "btn", kPictures, kWho, life_,
+            life_.guard([this](const stage::NodePtr& p) { snapOntoPlace(places_, *p, pictures_); }));
     }
 
     void Restart(Controller& c) override { c.common.ResetBtnPos(pictures_); }

@@ -2,7 +2,8 @@
 // `btnC0` .. `btnC3` (red, green, yellow, blue). A palette button chosen
 // glows and sends the pen clip `mcPen1` to its frame; a click on a region
 // tints it in the chosen colour. Red is chosen before any button is
-// pressed. The pen follows the pointer but stays hidden. Nothing to check.
+// pressed and after a restart (no button glows then). The pen follows the pointer but stays hidden. Nothing
+// to check.
 #include <array>
 #include <cstdint>
 
@@ -49,9 +50,12 @@ public:
         }
     }
 
+    // Every region white and red chosen again, no button glowing: the board
+    // as it was before anything was pressed.
     void Restart(Controller&) override {
         for (const auto& region : regions_) common_->SetColor(region.get(), kWhite);
         choose(0);
+        for (const auto& btn : palette_) common_->removFilter(btn.get());
     }
 
 private:

@@ -51,7 +51,7 @@ KindVariants game3Variants() {
                  .steps = {Fill{.answers = {0, 1, 2, 3, 4, 5}}}},
                 {.number = "12",
                  .exercise = "drawing board",
-                 .steps = {Drawing{.restart = BoardRestart::Clear}},
+                 .steps = {Drawing{}},
                  .removeButtons = {B::Check}},
                 {.number = "13",
                  .exercise = "numbers 1 to 6 onto 6 slots",

@@ -4,8 +4,7 @@
 // `area0` .. `area3`. A clip let go with its position inside a place of its
 // group moves onto the first such place. Right: the slots hold 5, 8, 11, 14
 // in order, and `btn0`, `btn1` lie on `areaA0`, `areaA1`; pictures 2 and 3
-// lead astray. Only positions are compared, so another picture lying on a
-// place as well does no harm.
+// lead astray. A place holds one clip: the one that sat there goes home.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/DragSupport.h"
@@ -34,10 +33,11 @@ public:
         life_.renew();
         picturePlaces_ = G::numberedChildren(&c, "areaA", kPicturePlaces, kWho);
         slots_ = G::numberedChildren(&c, "area", kTiles, kWho);
-        pictures_ = G::draggableItems(&c, "btn", kPictures, kWho, life_,
-                                      [this](const stage::NodePtr& p) { snapOntoPlace(picturePlaces_, *p); });
+        pictures_ = G::draggableItems(&c, "btn", kPictures, kWho, life_, [this](const stage::NodePtr& p) {
+            snapOntoPlace(picturePlaces_, *p, pictures_);
+        });
         tiles_ = G::draggableItems(&c, "num", kTiles, kWho, life_,
-                                   [this](const stage::NodePtr& t) { snapOntoPlace(slots_, *t); });
+                                   [this](const stage::NodePtr& t) { snapOntoPlace(slots_, *t, tiles_); });
         for (int i = 0; i < kPictures; ++i)
             if (auto* clip = dynamic_cast<stage::Clip*>(pictures_[static_cast<size_t>(i)].get()))
                 clip->showFrame(i + 1);

@@ -1,6 +1,7 @@
 // Six pictures `btn0` .. `btn5` dragged onto six places `area0` .. `area5`.
 // A picture let go with its position inside a place snaps onto the first
-// such place; else it stays where it was let go. The check asks only that
+// such place (the picture that sat there goes home); else it stays where it
+// was let go. The check asks only that
 // each place's box overlaps the box of its picture, so a picture lying a
 // little beside its place still counts.
 #include "Codes/activities/Controller.h"
@@ -24,7 +25,7 @@ public:
         life_.renew();
         places_ = G::numberedChildren(&c, "area", kCount, kWho);
         pictures_ = G::draggableItems(&c, "btn", kCount, kWho, life_, [this](const stage::NodePtr& picture) {
-            snapOntoPlace(places_, *picture);
+            snapOntoPlace(places_, *picture, pictures_);
         });
     }
 

@@ -87,10 +87,9 @@ KindVariants game4Variants() {
                     {.number = "21",
                      .exercise = "link twelve items in pairs",
                      .steps = {LinkPairs{.partners = {6, 8, 10, 11, 9, 7, 0, 5, 1, 4, 2, 3}}}},
-                    // Its restart only wipes the strokes: colour, pen and size stay.
                     {.number = "22",
                      .exercise = "free drawing on the board",
-                     .steps = {Drawing{.restart = BoardRestart::Clear}},
+                     .steps = {Drawing{}},
                      .removeButtons = {B::Check}},
                     {.number = "23",
                      .exercise = "numbers 25, 60 and 100 onto the slots of their pictures",

@@ -128,7 +128,7 @@ KindVariants tanmi1Variants() {
                                           }()})},
                 {"21", explore("21", {.setUp = cakeButtons,
                                       .clicks = dressTheCake(),
-                                      .restart = {{A::Show, "cake", 1}}})},
+                                      .restart = {{A::Show, "cake", 1}, {A::Show, "cake/cake", 1}}})},
                 {"22", explore("22", {.clicks = {{"btn", {{A::Show, "btn", 2}}}},
                                       .restart = {{A::Show, "btn", 1}}})},
                 {"23", explore("23", {.clicks = {{"btn0", {{A::Show, "mc0", 0, "lb_0"}}},

@@ -1,7 +1,9 @@
 // First exploration: buttons `btn0` .. `btn2` start the animations `mc0` ..
 // `mc2`; once all three have left their first frame, `btn3` joins them: it
 // hides `mc1` and plays `mc0` on from frame 4. (`mc0` is a staged reveal
-// clip: it shows `mc1` again when it reaches its last frame.)
+// clip: it shows `mc1` again when it reaches its last frame.) The restart
+// sends all three back to their first frame and shows `mc1` again, so a
+// restart during the join gives back the untouched board.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/TemplateKit.h"
@@ -30,6 +32,7 @@ public:
     void Restart(Controller&) override {
         for (const auto& mc : mcs_)
             if (mc) mc->showFrame(1);
+        if (mcs_[1]) mcs_[1]->setVisible(true);
     }
 
 private:

@@ -4,8 +4,8 @@
 // once. The restart sends the tiles home and plays `mc` from frame 2.
 //
 // The cheer at the last frame is armed by a right check and used once: a
-// restart, or `mc` passing its last frame again without a new right check,
-// shows no cheer for an answer that nobody checked.
+// restart, a failed check, or `mc` passing its last frame again without a
+// new right check, shows no cheer for an answer that nobody checked.
 #include "Codes/activities/Controller.h"
 #include "Codes/activities/OwnRules.h"
 #include "Vemora/Games/Drag_FillNum.h"
@@ -32,6 +32,7 @@ public:
 
     void Check(Controller& c) override {
         if (!tiles_.Check()) {
+            armed_ = false;
             c.ShowCheer(false);
             return;
         }

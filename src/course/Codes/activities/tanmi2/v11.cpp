@@ -22,7 +22,9 @@ public:
     void InitGame(Controller& c) override {
         std::vector<int> limits(28, 2);
         std::fill(limits.begin(), limits.begin() + 8, 1);
-        copies_.InitGame(28, "btn", limits, &c, {4, 2}, 15, countingTexts(1, 10), true);
+        // Copies about as wide as a column of things, so that a card laid
+        // under a column hides neither the things nor the grid's cells.
+        copies_.InitGame(28, "btn", limits, &c, {1.4, 1.5}, 15, countingTexts(1, 10), true);
 
         pages_[0] = c.childPtr("mc0");
         pages_[1] = c.childPtr("mc1");

@@ -5,7 +5,8 @@
 // not raised and does not snap. Opening or closing the menu shows or hides
 // `menu` and every card still at its home position; cards taken out stay on
 // the workbench. `btnRotate` turns the card let go last. A restart puts
-// every card back home, small and upright, and closes the menu.
+// every card back home, at its menu size (as the content placed it) and
+// upright, and closes the menu.
 //
 // Variant 20: the 24 half-hour cards "1:30" .. "12:30" and "一点半" ..
 // "十二点半", turned 10 degrees a click. Variant 21: 14 pieces without
@@ -21,6 +22,7 @@ namespace {
 namespace G = Vemora::Games;
 
 constexpr double kTakenOutScale = 3;
+constexpr const char* kMenuScale = "menuScale";
 
 class CardsTakenOut : public Variant {
 public:
@@ -36,11 +38,11 @@ public:
             last_ = card;
             // Pressed and let go without moving: still in the menu, so back to
             // its menu size rather than covering its neighbours.
-            if (G::isAtHome(*card)) {
-                card->setScaleX(1);
-                card->setScaleY(1);
-            }
+            if (G::isAtHome(*card)) toMenuSize(*card);
         });
+        // The size each card has in the menu is the one the content gives it.
+        for (const auto& card : cards_)
+            if (card) card->fields().set(kMenuScale, card->scaleX());
         for (const auto& card : cards_) {
             if (!card) continue;
             stage::Node* raw = card.get();
@@ -75,8 +77,7 @@ public:
         last_.reset();
         for (const auto& card : cards_) {
             if (!card) continue;
-            card->setScaleX(1);
-            card->setScaleY(1);
+            toMenuSize(*card);
             G::sendHome(*card);
             card->setRotation(0);
         }
@@ -84,6 +85,12 @@ public:
     }
 
 private:
+    static void toMenuSize(stage::Node& card) {
+        const double scale = card.fields().get<double>(kMenuScale, 1);
+        card.setScaleX(scale);
+        card.setScaleY(scale);
+    }
+
     void showMenu(bool show) {
         G::showIf(menu_, show);
         for (const auto& card : cards_)
@@ -104,7 +111,7 @@ private:
 std::unique_ptr<Variant> makeTanmi2_20() {
     std::vector<std::string> texts;
     for (int h = 1; h <= 12; ++h) texts.push_back(std::to_string(h) + ":30");
-    for (const char* h : {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二"})
+    for (const char* h : {"一", "两", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二"})
         texts.push_back(std::string(h) + "点半");
     return std::make_unique<CardsTakenOut>(24, std::move(texts), 10);
 }
