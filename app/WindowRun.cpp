@@ -5,7 +5,8 @@
 #include <iostream>
 #include <memory>
 
-#include "DemoScene.h"
+#include "WindowIcon.h"
+#include "automation/HeadlessRun.h"
 #include "host/HeadlessHost.h"
 #include "host/SdlHost.h"
 #include "host/StageListener.h"
@@ -49,19 +50,6 @@ void warmFonts() {
     stage::textMeasurer().measure("Tally 你好 0123456789 +-=", style);
 }
 
-struct StageSize {
-    double width = 1024, height = 768, fps = 24;
-};
-
-// The stage takes the started module's size and frame rate, as in a headless
-// run, so stage coordinates agree between the two; an unreadable module keeps
-// the defaults (its load then logs why).
-StageSize stageSizeOf(const module::ModuleReadResult& read) {
-    StageSize size;
-    if (read.ok()) size = {read.data->width, read.data->height, read.data->frameRate};
-    return size;
-}
-
 }  // namespace
 
 int runWindow(const host::Options& options, std::chrono::steady_clock::time_point started) {
@@ -75,20 +63,16 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     env.contentRoot = options.contentRoot;
     env.baseDir.clear();
     env.registry = &module::ClassRegistry::global();
+    // main has checked that the module is there.
     const fs::path modulePath = env.resolve(moduleName);
-    // Until the course is built there is no start module: show the demo.
-    const bool demo = options.module.empty() && !fs::exists(modulePath);
-    if (!demo && !fs::exists(modulePath)) {
-        std::cerr << "tally: no module at " << modulePath.string() << "\n";
-        return 2;
-    }
 
     media::installTextMeasurer();
 
     // Read once: the header sizes the stage, the rest is what the loader loads.
-    module::ModuleReadResult startModule =
-        demo ? module::ModuleReadResult{} : module::readModuleFile(modulePath, moduleName);
-    const StageSize size = demo ? StageSize{} : stageSizeOf(startModule);
+    module::ModuleReadResult startModule = module::readModuleFile(modulePath, moduleName);
+    // The stage takes the started module's size and frame rate, as in a
+    // headless run, so stage coordinates agree between the two.
+    const automation::StageSize size = automation::stageSizeOf(startModule);
     stage::Stage stage(size.width, size.height, size.fps);
     if (options.seed) stage.seedRandom(*options.seed);
     env.post = [&stage](std::function<void()> fn) { stage.post(std::move(fn)); };
@@ -99,6 +83,8 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     try {
         host::SdlHostOptions hostOptions;
         hostOptions.windowed = options.windowed;
+        hostOptions.kiosk = options.kiosk;
+        hostOptions.iconPng = windowIconPng();
         host = std::make_unique<host::SdlHost>(stage, hostOptions);
     } catch (const std::exception& e) {
         std::cerr << "tally: " << e.what() << "\n";
@@ -122,21 +108,16 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
     });
 
     host::announceStage(&stage);
-    std::shared_ptr<module::Loader> loader;
-    if (demo) {
-        addDemoScene(stage);
-    } else {
-        loader = std::make_shared<module::Loader>();
-        stage.addChild(loader);
-        // The started module is named from the content root; what it names
-        // later starts from its own folder.
-        loader->loadRead(moduleName, std::move(startModule));
-        const auto slash = moduleName.rfind('/');
-        env.baseDir = slash == std::string::npos ? "" : moduleName.substr(0, slash + 1);
-    }
+    auto loader = std::make_shared<module::Loader>();
+    stage.addChild(loader);
+    // The started module is named from the content root; what it names
+    // later starts from its own folder.
+    loader->loadRead(moduleName, std::move(startModule));
+    const auto slash = moduleName.rfind('/');
+    env.baseDir = slash == std::string::npos ? "" : moduleName.substr(0, slash + 1);
 
     const int code = host->run();
-    if (loader) loader->unload();
+    loader->unload();
     host::announceStage(nullptr);
     sound.stopAll();
     stage.setSoundSystem(nullptr);

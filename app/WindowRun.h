@@ -1,6 +1,5 @@
 // The `tally` program with a window: the SDL host showing the module named
-// on the command line, the course's start module, or the demo scene when
-// neither is there.
+// on the command line, or the course's start module.
 #pragma once
 
 #include <chrono>

@@ -9,14 +9,10 @@
 #include "builder/ContentBuilder.h"
 #include "builder/ProgramClasses.h"
 
-#ifndef TALLY_REQUIRED_CHILDREN
-#define TALLY_REQUIRED_CHILDREN "tools/required-children.tsv"
-#endif
-
 namespace {
 
 int usage() {
-    std::cerr << "usage: tally-build [--required TABLE.tsv] [--sound-cache DIR] [--root DIR]... SOURCE_DIR "
+    std::cerr << "usage: tally-build [--sound-cache DIR] [--root DIR]... SOURCE_DIR "
                  "OUTPUT_DIR\n"
                  "  compiles every module source (.tsrc) and sound source (Sounds/*.say, *.sfx)\n"
                  "  under SOURCE_DIR into OUTPUT_DIR, keeping the folder layout;\n"
@@ -30,13 +26,10 @@ int usage() {
 int main(int argc, char** argv) {
     using namespace tally::build;
     BuildOptions options;
-    options.requiredTable = TALLY_REQUIRED_CHILDREN;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--required" && i + 1 < argc)
-            options.requiredTable = argv[++i];
-        else if (arg == "--sound-cache" && i + 1 < argc)
+        if (arg == "--sound-cache" && i + 1 < argc)
             options.soundCache = argv[++i];
         else if (arg == "--root" && i + 1 < argc)
             options.extraRoots.emplace_back(argv[++i]);

@@ -14,8 +14,7 @@
 # SETTLE: seconds to let the start-up animations end before idle is measured (default 1;
 # the course's start screen needs about 4: the cover, then the start animation).
 # MODULE is relative to the built content (BUILD_DIR/content); default
-# examples/example.tmod; "demo" starts the demo scene (no module). The fonts are warm: a first start is made and
-# thrown away.
+# examples/example.tmod. The fonts are warm: a first start is made and thrown away.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -27,8 +26,7 @@ tally=$build/app/tally
 content=$build/content
 [ -x "$tally" ] || { echo "no $tally: build first" >&2; exit 1; }
 if [ -x "$build/tools/tally-build" ]; then "$build/tools/tally-build" "$root/content" "$content" >/dev/null; fi
-args=()
-[ "$module" = demo ] || args=("$module")
+args=("$module")
 # A desktop session has a D-Bus session bus. Without one, SDL's X11 video
 # start spawns dbus-launch to look for it (about 40 ms); a bus address that
 # answers at once stands for the desktop.

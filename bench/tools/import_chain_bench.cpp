@@ -39,7 +39,6 @@ fs::path writeChain(int length) {
         places += "place symbol=S" + std::to_string(i) + "\n";
     }
     std::ofstream(dir / "src" / "main.tsrc") << imports << "root Main\nsymbol Main\n" << places << "end\n";
-    std::ofstream(dir / "required.tsv") << "";
     return dir;
 }
 
@@ -49,7 +48,6 @@ void BM_BuildImportChain(benchmark::State& state) {
     tally::module::ClassRegistry classes;
     BuildOptions options;
     options.sourceDir = dir / "src";
-    options.requiredTable = dir / "required.tsv";
     options.classes = &classes;
     int run = 0;
     for (auto _ : state) {

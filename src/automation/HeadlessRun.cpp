@@ -19,7 +19,7 @@ StageSize stageSizeOf(const module::ModuleReadResult& startModule) {
 }
 
 HeadlessRun::HeadlessRun(const RunSetup& setup, HeadlessMedia media, LineSink out, LineSink debugLog)
-    : media_(std::move(media)), out_(std::move(out)) {
+    : media_(std::move(media)), out_(std::move(out)), kiosk_(setup.kiosk) {
     const std::string moduleName = setup.module.empty() ? kStartModule : setup.module;
     auto& env = module::ModuleEnvironment::current();
     env.contentRoot = setup.contentRoot;

@@ -44,6 +44,7 @@ struct RunSetup {
     std::string module;  // relative to the content root ("" = the start module)
     std::filesystem::path contentRoot;
     std::optional<std::uint64_t> seed;
+    bool kiosk = false;  // see AppHost::kiosk
 };
 
 struct HeadlessMedia {
@@ -77,6 +78,7 @@ public:
     void setFullScreen(bool on) override;
     bool fullScreen() const override { return fullScreen_; }
     void quit() override { quitRequested_ = true; }
+    bool kiosk() const override { return kiosk_; }
     bool quitRequested() const { return quitRequested_; }
     const std::vector<bool>& fullScreenRequests() const { return fullScreenRequests_; }
 
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<HeadlessSoundSystem> sound_;
     std::shared_ptr<module::Loader> loader_;
     bool fullScreen_ = false;
+    bool kiosk_ = false;
     bool quitRequested_ = false;
     std::vector<bool> fullScreenRequests_;
 };

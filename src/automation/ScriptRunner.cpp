@@ -58,6 +58,9 @@ std::string runCommand(const Command& cmd, const ScriptContext& ctx) {
             for (const auto& line : treeLines(target ? *target : stage)) ctx.out("  " + line);
             break;
         }
+        case K::Phase:
+            ctx.out(std::string("phase ") + stage::phaseName(stage.phase()));
+            break;
         case K::Screenshot:
             if (!ctx.screenshot) return "screenshots are not available";
             if (auto error = ctx.screenshot(cmd.text); !error.empty()) return error;

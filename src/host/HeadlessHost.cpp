@@ -23,8 +23,8 @@ automation::HeadlessMedia nativeMedia() {
 }  // namespace
 
 HeadlessHost::HeadlessHost(const Options& options, LineSink out, LineSink debugLog)
-    : HeadlessRun({options.module, options.contentRoot, options.seed}, nativeMedia(), std::move(out),
-                  std::move(debugLog)) {}
+    : HeadlessRun({options.module, options.contentRoot, options.seed, options.kiosk}, nativeMedia(),
+                  std::move(out), std::move(debugLog)) {}
 
 int runHeadless(const Options& options) {
     auto log = openDebugLog(options.debugLog);

@@ -28,6 +28,7 @@ std::string* valueSlot(std::string_view name, Options& o, std::string& content, 
 bool* flagSlot(std::string_view name, Options& o) {
     if (name == "--headless") return &o.headless;
     if (name == "--windowed") return &o.windowed;
+    if (name == "--kiosk") return &o.kiosk;
     if (name == "--help" || name == "-h") return &o.help;
     if (name == "--version") return &o.version;
     return nullptr;
@@ -35,7 +36,7 @@ bool* flagSlot(std::string_view name, Options& o) {
 
 std::string checkCombination(const Options& o) {
     if (!o.inspect.empty()) {
-        if (o.headless || o.windowed || !o.script.empty() || !o.module.empty())
+        if (o.headless || o.windowed || o.kiosk || !o.script.empty() || !o.module.empty())
             return "--inspect takes a module and no other run options";
         return "";
     }
@@ -129,31 +130,46 @@ ContentSearch findContentRoot(const fs::path& exe, const char* envValue, const f
     return search;
 }
 
+bool kioskAsked(const char* envValue) {
+    return envValue && *envValue && std::string_view(envValue) != "0";
+}
+
 std::string missingContentMessage(const Options& options, const ContentSearch& search) {
     if (!options.inspect.empty()) return "";
-    std::error_code ec;
-    if (!options.contentRoot.empty()) {
-        if (fs::is_directory(options.contentRoot, ec)) return "";
-        const bool exists = fs::exists(options.contentRoot, ec);
-        return "tally: the content folder " + options.contentRoot.string() +
-               (exists ? " is not a folder" : " does not exist");
+    if (options.contentRoot.empty()) {
+        std::string places;
+        for (const auto& p : search.looked) places += (places.empty() ? "" : ", ") + p.string();
+        return "tally: no course content found (looked in " + (places.empty() ? "no place" : places) +
+               "); give one with --content DIR or TALLY_CONTENT";
     }
-    std::string places;
-    for (const auto& p : search.looked) places += (places.empty() ? "" : ", ") + p.string();
-    return "tally: no course content found (looked in " + (places.empty() ? "no place" : places) +
-           "); give one with --content DIR or TALLY_CONTENT";
+    const std::string folder = "tally: the content folder " + options.contentRoot.string();
+    std::error_code ec;
+    if (!fs::is_directory(options.contentRoot, ec))
+        return folder + (fs::exists(options.contentRoot, ec) ? " is not a folder" : " does not exist");
+    if (options.module.empty()) {
+        if (fs::is_regular_file(options.contentRoot / "start.tmod", ec)) return "";
+        return folder + " holds no course: it lacks start.tmod, the course's start module";
+    }
+    // A headless run loads what it is told and logs what is not there.
+    if (options.headless || fs::is_regular_file(options.contentRoot / options.module, ec)) return "";
+    return folder + " lacks the module " + options.module;
 }
 
 std::string usageText() {
     return "Usage:\n"
-           "  tally [--windowed] [--content DIR] [--seed N] [--debug-log FILE|-] [MODULE]\n"
-           "  tally --headless [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- [MODULE]\n"
+           "  tally [--windowed] [--kiosk] [--content DIR] [--seed N] [--debug-log FILE|-] [MODULE]\n"
+           "  tally --headless [--kiosk] [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- "
+           "[MODULE]\n"
            "  tally --inspect MODULE\n"
+           "\n"
+           "A maths course for children of about six, full screen, with Mandarin narration.\n"
            "\n"
            "  MODULE               module to start, relative to the content root\n"
            "                       (default: the course, start.tmod)\n"
-           "  --windowed           a window instead of full screen\n"
-           "  --content DIR        content root (default: the built content)\n"
+           "  --windowed           a window that fits the screen instead of full screen\n"
+           "  --kiosk              kiosk mode (also TALLY_KIOSK=1): no exit button, so a child\n"
+           "                       cannot leave the course; Ctrl+Q still quits\n"
+           "  --content DIR        content root (default: the installed course)\n"
            "  --seed N             seed of the random source\n"
            "  --debug-log FILE|-   write the debug log to FILE, or '-' for standard error\n"
            "  --headless           no window and no sound device, on a virtual clock\n"
@@ -162,8 +178,23 @@ std::string usageText() {
            "  --help               this text\n"
            "  --version            the program's version\n"
            "\n"
-           "Without --content the course is looked for in $TALLY_CONTENT, beside the\n"
-           "program's build folder, and where it is installed.\n";
+           "For parents:\n"
+           "  Leaving: the red exit button at the top of the screen quits at once, from any\n"
+           "  screen; so does Ctrl+Q. F11 leaves or enters full screen (a window you can move\n"
+           "  aside). Every other key does nothing.\n"
+           "  The course is installed in\n"
+           "    " TALLY_INSTALLED_CONTENT
+           "\n"
+           "  (without --content it is looked for in $TALLY_CONTENT, beside the program's\n"
+           "  build folder, and there).\n"
+           "  Without a sound device the course runs silent (a line on the terminal says so):\n"
+           "  the titles on the screen say what to do, but a child who cannot read yet misses\n"
+           "  the voice. The course needs no network, writes nothing and keeps no progress; it\n"
+           "  does not hold off the screen saver.\n"
+           "\n"
+           "Exit status: 0 when the course is left; 1 when there is no display, no course\n"
+           "content or the content folder lacks the module to start; 2 for a wrong command\n"
+           "line, a debug log that cannot be written, or a headless script that fails.\n";
 }
 
 std::optional<int> earlyExit(const OptionsResult& result, std::ostream& out, std::ostream& err) {

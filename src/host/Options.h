@@ -1,7 +1,7 @@
 // Command line of the `tally` program:
 //
-//   tally [--windowed] [--content DIR] [--seed N] [--debug-log FILE|-] [MODULE]
-//   tally --headless [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- [MODULE]
+//   tally [--windowed] [--kiosk] [--content DIR] [--seed N] [--debug-log FILE|-] [MODULE]
+//   tally --headless [--kiosk] [--content DIR] [--seed N] [--debug-log FILE|-] --script FILE|- [MODULE]
 //   tally --inspect MODULE
 //   tally --help
 //   tally --version
@@ -23,6 +23,7 @@ namespace tally::host {
 struct Options {
     bool headless = false;
     bool windowed = false;
+    bool kiosk = false;  // no exit button; Ctrl+Q still quits (also TALLY_KIOSK=1)
     bool help = false;
     bool version = false;
     // Folder that module and sound names start from (--content, else the
@@ -45,6 +46,10 @@ struct OptionsResult {
 // --content is given; see defaultContentRoot.
 OptionsResult parseOptions(int argc, const char* const* argv, const std::filesystem::path& defaultContent);
 
+// Whether the environment's TALLY_KIOSK asks for kiosk mode: any value but
+// empty and "0".
+bool kioskAsked(const char* envValue);
+
 // Where the course content is when no --content is given, and every place
 // that was tried (for the message when none holds it). In this order: the
 // folder that TALLY_CONTENT names, the built content beside the program's
@@ -59,8 +64,11 @@ struct ContentSearch {
 ContentSearch findContentRoot(const std::filesystem::path& exe, const char* envValue,
                               const std::filesystem::path& installed);
 
-// "tally: no course content found (looked in A, B, C); ...", or "" when
-// the run has content or needs none.
+// Why the run cannot start, or "" when it can (or needs no content): no
+// course content found ("looked in A, B, C"), or the content folder in use
+// missing, or lacking the module to start (the course's start.tmod when
+// none is named; a named one only in a run with a window: a headless run
+// logs it). The program exits with 1 after it.
 std::string missingContentMessage(const Options& options, const ContentSearch& search);
 
 std::string usageText();

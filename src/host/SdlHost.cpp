@@ -19,6 +19,19 @@
 namespace tally::host {
 namespace {
 
+// What the desktop learns of the program before its window opens: the
+// window's class and application id, and that the screen saver may come on
+// (SDL keeps it off unless told; a school PC left on the course must still
+// blank and lock).
+void introduceToDesktop(const std::string& windowClass) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL 2 reads the class from the environment; a value of the person's
+    // own stays.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Tally");
+}
+
 // SDL's video and events for the host's lifetime; sound opens its own part.
 void initVideo() {
     // Our own handlers catch SIGINT and SIGTERM (QuitSignals).
@@ -83,11 +96,13 @@ const char* pathName(SdlWindow::Path path) {
 }  // namespace
 
 SdlHost::SdlHost(stage::Stage& stage, SdlHostOptions options) : stage_(stage), options_(std::move(options)) {
+    introduceToDesktop(options_.windowClass);
     initVideo();
     signals_ = std::make_unique<QuitSignals>();
     try {
         const WindowSize stageSize{int(std::lround(stage.width())), int(std::lround(stage.height()))};
         window_ = std::make_unique<SdlWindow>(options_.title, stageSize, !options_.windowed);
+        window_->setIcon(options_.iconPng);
     } catch (...) {
         signals_.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -225,6 +240,7 @@ void SdlHost::handle(const SDL_Event& event) {
             resized_ = true;
             break;
         case Kind::Exposed:
+            window_->exposed();
             exposed_ = true;
             break;
         case Kind::ToggleFullScreen:

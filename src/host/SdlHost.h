@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/FrameClock.h"
 #include "host/SdlCursor.h"
@@ -39,8 +40,14 @@ namespace tally::host {
 class QuitSignals;
 
 struct SdlHostOptions {
-    bool windowed = false;  // a resizable window of the stage's size instead of full screen
+    bool windowed = false;  // a resizable window that fits the screen instead of full screen
+    bool kiosk = false;     // see AppHost::kiosk
     std::string title = "Tally";
+    // The window's class (X11) and application id (Wayland): the desktop
+    // entry's name, which also says so (StartupWMClass).
+    std::string windowClass = "org.tallycourse.Tally";
+    // The window's icon, a PNG file's bytes; none when empty.
+    std::string_view iconPng;
     // Milliseconds of a steady clock; SDL's clock when empty (tests step time).
     std::function<double()> clock;
 };
@@ -58,6 +65,7 @@ public:
     void setFullScreen(bool on) override;
     bool fullScreen() const override;
     void quit() override { quitting_ = true; }
+    bool kiosk() const override { return options_.kiosk; }
     bool quitting() const { return quitting_; }
 
     // Runs the loop until it ends; returns the exit code (0).

@@ -4,6 +4,7 @@
 #include "host/X11SharedPut.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace tally::host {
@@ -13,6 +14,13 @@ namespace {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+SDL_Rect usableBounds(int display) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
+        SDL_GetDisplayBounds(display, &r);
+    return r;
+}
+
 WindowSize desktopSize(WindowSize fallback) {
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) return {desktop.w, desktop.h};
@@ -20,6 +28,78 @@ WindowSize desktopSize(WindowSize fallback) {
 }
 
 }  // namespace
+
+WindowSize windowedSize(WindowSize stage, WindowSize room) {
+    if (stage.width <= 0 || stage.height <= 0) return {1, 1};
+    if (stage.width <= room.width && stage.height <= room.height) return stage;
+    const double scale = std::min(double(room.width) / stage.width, double(room.height) / stage.height);
+    return {std::max(1, int(stage.width * scale)), std::max(1, int(stage.height * scale))};
+}
+
+WindowSize SdlWindow::fittingSize() {
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    const SDL_Rect usable = usableBounds(display);
+    if (usable.w <= 0 || usable.h <= 0) return stageSize_;
+    return windowedSize(stageSize_, {usable.w - frameWidth_, usable.h - frameHeight_});
+}
+
+void SdlWindow::fitScreen() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        frameWidth_ = left + right;
+        frameHeight_ = top + bottom;
+    }
+    windowedSize_ = fittingSize();
+    const WindowSize now = pointSize();
+    if (now.width <= windowedSize_.width && now.height <= windowedSize_.height) return;
+    SDL_SetWindowSize(window_, windowedSize_.width, windowedSize_.height);
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+}
+
+void SdlWindow::setIcon(std::string_view png) {
+    if (png.empty()) return;
+    struct Reader {
+        std::string_view rest;
+    } reader{png};
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto* r = static_cast<Reader*>(closure);
+            if (r->rest.size() < length) return CAIRO_STATUS_READ_ERROR;
+            std::copy_n(r->rest.data(), length, data);
+            r->rest.remove_prefix(length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &reader);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS &&
+        cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+        // Cairo's ARGB32 is premultiplied; SDL's icon is not.
+        cairo_surface_flush(image);
+        const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (icon) {
+            const unsigned char* from = cairo_image_surface_get_data(image);
+            const int stride = cairo_image_surface_get_stride(image);
+            for (int y = 0; y < h; ++y) {
+                const auto* in = reinterpret_cast<const std::uint32_t*>(from + std::ptrdiff_t(y) * stride);
+                auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(icon->pixels) +
+                                                             std::ptrdiff_t(y) * icon->pitch);
+                for (int x = 0; x < w; ++x) {
+                    const std::uint32_t p = in[x], a = p >> 24;
+                    auto channel = [&](int shift) {
+                        return a ? std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a)
+                                 : 0;
+                    };
+                    out[x] = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+                }
+            }
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    cairo_surface_destroy(image);
+}
 
 SdlWindow::FullScreenWay SdlWindow::chooseWay() {
     wayChosen_ = true;
@@ -54,7 +134,8 @@ void SdlWindow::askWindowManager(bool on, bool mapped) {
 SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullScreen)
     : stageSize_(stageSize), fullScreen_(fullScreen) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    WindowSize size = stageSize;
+    windowedSize_ = fittingSize();
+    WindowSize size = windowedSize_;
     if (fullScreen) {
         way_ = chooseWay();
         switch (way_) {
@@ -68,8 +149,8 @@ SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullSc
                 size = desktopSize(size);
                 break;
             case FullScreenWay::WindowManager:
-                // Stage-sized, so that leaving full screen comes back to that
-                // size; full screen is asked before the window shows.
+                // Of the windowed size, so that leaving full screen comes
+                // back to it; full screen is asked before the window shows.
                 flags |= SDL_WINDOW_HIDDEN;
                 break;
         }
@@ -84,6 +165,10 @@ SdlWindow::SdlWindow(const std::string& title, WindowSize stageSize, bool fullSc
         // that size in now, so that the first picture has it.
         SDL_PumpEvents();
     }
+    if (!fullScreen) {
+        fitScreen();
+        fitAtExpose_ = true;
+    }
 }
 
 SdlWindow::~SdlWindow() {
@@ -95,7 +180,7 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::placeWithoutWindowManager(bool on) {
     // SDL waits for a size or a place to change, so only changes are asked.
-    const WindowSize want = on ? desktopSize(pointSize()) : stageSize_;
+    const WindowSize want = on ? desktopSize(pointSize()) : windowedSize_;
     SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
     if (pointSize() != want) SDL_SetWindowSize(window_, want.width, want.height);
     if (on) {
@@ -116,7 +201,8 @@ void SdlWindow::setFullScreen(bool on) {
             placeWithoutWindowManager(on);
             break;
         case FullScreenWay::WindowManager:
-            // The window manager puts the window back at its size and place.
+            // The window manager puts the window back at its size and place,
+            // which is fitted to the screen once it is back.
             askWindowManager(on, true);
             break;
         case FullScreenWay::Sdl:
@@ -124,13 +210,14 @@ void SdlWindow::setFullScreen(bool on) {
                 SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
             } else {
                 SDL_SetWindowFullscreen(window_, 0);
-                SDL_SetWindowSize(window_, stageSize_.width, stageSize_.height);
+                SDL_SetWindowSize(window_, windowedSize_.width, windowedSize_.height);
                 SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                                       SDL_WINDOWPOS_CENTERED_DISPLAY(0));
             }
             break;
     }
     sizeChanged();
+    fitAtResize_ = way_ == FullScreenWay::WindowManager && !on;
 }
 
 WindowSize SdlWindow::pixelSize() const {
@@ -159,6 +246,17 @@ void SdlWindow::releaseCanvas() {
 
 void SdlWindow::sizeChanged() {
     releaseCanvas();
+    if (fitAtResize_ && !fullScreen_) {
+        fitAtResize_ = false;
+        fitScreen();
+    }
+}
+
+void SdlWindow::exposed() {
+    if (fitAtExpose_ && !fullScreen_) {
+        fitAtExpose_ = false;
+        fitScreen();
+    }
 }
 
 bool SdlWindow::makeSharedCanvas(WindowSize size) {

@@ -19,7 +19,10 @@
 // without a window manager the window is simply borderless at the desktop's
 // size and place; with one, full screen is asked as the window's state
 // before it shows.
-// Windowed is a resizable window of the stage's size.
+// Windowed is a resizable window of the stage's size, or, where that and
+// the window manager's frame do not fit in the usable area of the screen
+// (less panels and docks), the largest of the stage's shape that does;
+// leaving full screen comes back to that size.
 #pragma once
 
 #include <SDL.h>
@@ -28,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tally::host {
@@ -39,6 +43,10 @@ struct WindowSize {
     int height = 0;
     friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
+
+// The size of a window of the stage's shape in `room`: the stage's own
+// where it fits, else the largest that does (at least 1 x 1).
+WindowSize windowedSize(WindowSize stage, WindowSize room);
 
 class SdlWindow {
 public:
@@ -53,6 +61,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void setFullScreen(bool on);
+    // The window's icon from a PNG file's bytes; nothing changes when they
+    // are empty or no PNG.
+    void setIcon(std::string_view png);
     bool fullScreen() const { return fullScreen_; }
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -69,6 +80,8 @@ public:
     // The window's size changed (SDL makes its pixels again): the next
     // canvas is a new one.
     void sizeChanged();
+    // The window was exposed: by then a window manager has framed it.
+    void exposed();
     // Puts the changed parts of the canvas (all of it when `changed` is
     // empty or nothing was shown yet) on the screen.
     void present(const std::vector<SDL_Rect>& changed = {});
@@ -92,6 +105,12 @@ private:
     enum class FullScreenWay { Sdl, Plain, WindowManager };
     FullScreenWay chooseWay();
     void askWindowManager(bool on, bool mapped);
+    // The windowed size for the usable area of the display the window is
+    // on, less the frame it has (or had last).
+    WindowSize fittingSize();
+    // Makes a shown, windowed window fit its screen, centred there, when it
+    // does not.
+    void fitScreen();
 
     SDL_Window* window_ = nullptr;
     // The window's surface (owned by SDL) as it was when the canvas was made.
@@ -109,6 +128,14 @@ private:
     cairo_surface_t* surface_ = nullptr;
     WindowSize canvasSize_;
     WindowSize stageSize_;
+    WindowSize windowedSize_;               // what leaving full screen comes back to
+    int frameWidth_ = 0, frameHeight_ = 0;  // the window manager's frame around the window
+    // A windowed window is fitted to its screen with its frame once a
+    // window manager has framed it: at its first expose after it opened, at
+    // the next resize after full screen was left (the window manager puts
+    // the window back then).
+    bool fitAtExpose_ = false;
+    bool fitAtResize_ = false;
     Path path_ = Path::WindowPixels;
     std::uint64_t generation_ = 0;
     bool fullScreen_ = false;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "stage/Services.h"
+
 namespace tally::media {
 namespace {
 
@@ -31,6 +33,9 @@ cairo_surface_t* ImageCache::surfaceFor(const stage::ImageData& image) {
     ByteReader reader{&image.png};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        // Said once: the image is remembered as unreadable and not tried again.
+        stage::debuglog::write("image " + image.id + ": the PNG cannot be decoded (" +
+                               cairo_status_to_string(cairo_surface_status(surface)) + "), nothing is drawn");
         cairo_surface_destroy(surface);
         surface = nullptr;
     }

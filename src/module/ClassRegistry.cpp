@@ -1,14 +1,16 @@
 #include "module/ClassRegistry.h"
 
+#include "stage/Runtime.h"
+
 namespace tally::module {
 
 ClassRegistry::ClassRegistry() {
     add("Clip", [](const ClassArgs& args) { return std::make_shared<stage::Clip>(args.timeline); });
 }
 
-void ClassRegistry::add(const std::string& className, ClassFactory factory, std::vector<std::string> variants,
-                        std::map<std::string, std::vector<std::string>> children) {
-    classes_[className] = Entry{std::move(factory), std::move(variants), std::move(children)};
+void ClassRegistry::add(const std::string& className, ClassFactory factory,
+                        std::vector<std::string> variants) {
+    classes_[className] = Entry{std::move(factory), std::move(variants)};
 }
 
 bool ClassRegistry::knows(const std::string& className) const {
@@ -19,15 +21,6 @@ const std::vector<std::string>& ClassRegistry::variants(const std::string& class
     static const std::vector<std::string> none;
     auto it = classes_.find(className);
     return it == classes_.end() ? none : it->second.variants;
-}
-
-const std::vector<std::string>& ClassRegistry::requiredChildren(const std::string& className,
-                                                                const std::string& variant) const {
-    static const std::vector<std::string> none;
-    auto it = classes_.find(className);
-    if (it == classes_.end()) return none;
-    auto found = it->second.children.find(variant);
-    return found == it->second.children.end() ? none : found->second;
 }
 
 stage::ClipPtr ClassRegistry::create(const std::string& className, const ClassArgs& args) const {
@@ -44,8 +37,7 @@ std::vector<std::string> ClassRegistry::classNames() const {
 }
 
 ClassRegistry& ClassRegistry::global() {
-    static ClassRegistry registry;
-    return registry;
+    return stage::Runtime::current().get<ClassRegistry>();
 }
 
 }  // namespace tally::module

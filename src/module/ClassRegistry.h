@@ -23,29 +23,22 @@ class ClassRegistry {
 public:
     // "Clip" (a plain clip) is always known.
     ClassRegistry();
-    // `children` gives, per variant, the named children (paths below the
-    // root, as "btn0/txt") that the class looks up on its first frame; the
-    // builder refuses a module that lacks one.
-    void add(const std::string& className, ClassFactory factory, std::vector<std::string> variants = {},
-             std::map<std::string, std::vector<std::string>> children = {});
+    void add(const std::string& className, ClassFactory factory, std::vector<std::string> variants = {});
     bool knows(const std::string& className) const;
     // Known variants of a class (empty when it has none).
     const std::vector<std::string>& variants(const std::string& className) const;
-    // The children that a variant of the class needs (empty when unknown).
-    const std::vector<std::string>& requiredChildren(const std::string& className,
-                                                     const std::string& variant) const;
     // Null for an unknown class.
     stage::ClipPtr create(const std::string& className, const ClassArgs& args) const;
     std::vector<std::string> classNames() const;
 
-    // The registry the program uses; the app fills it at start.
+    // The registry of the runtime in use (stage/Runtime.h); the program
+    // fills it at start.
     static ClassRegistry& global();
 
 private:
     struct Entry {
         ClassFactory factory;
         std::vector<std::string> variants;
-        std::map<std::string, std::vector<std::string>> children;
     };
     std::map<std::string, Entry> classes_;
 };

@@ -67,8 +67,6 @@ public:
     PointerEvent(std::string type, bool bubbles, Point stagePoint, bool pressed)
         : Event(std::move(type), bubbles), stage_(stagePoint), pressed_(pressed) {}
     Point stagePoint() const { return stage_; }
-    double stageX() const { return stage_.x; }
-    double stageY() const { return stage_.y; }
     Point localPoint() const;  // in currentNode's coordinates
     bool pressed() const { return pressed_; }
     // The other object of a roll/over/out pair (the one entered or left), or null.

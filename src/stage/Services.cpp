@@ -1,15 +1,18 @@
 #include "stage/Services.h"
 
+#include <utility>
+
+#include "stage/Runtime.h"
+
 namespace tally::stage::debuglog {
 namespace {
 std::function<void(std::string_view)>& sink() {
-    static std::function<void(std::string_view)> s;
-    return s;
+    return Runtime::current().debugSink;
 }
 }  // namespace
 
-void setSink(std::function<void(std::string_view)> s) {
-    sink() = std::move(s);
+std::function<void(std::string_view)> setSink(std::function<void(std::string_view)> s) {
+    return std::exchange(sink(), std::move(s));
 }
 
 void write(std::string_view line) {

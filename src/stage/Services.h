@@ -19,6 +19,9 @@ public:
     virtual void setFullScreen(bool on) = 0;
     virtual bool fullScreen() const = 0;
     virtual void quit() = 0;
+    // Kiosk mode (schools): the course shows no way out of itself; only
+    // the keyboard's quit key ends it.
+    virtual bool kiosk() const { return false; }
 };
 
 // One playback. `stop` never reports an end; a sound that plays to its end
@@ -45,10 +48,11 @@ public:
     virtual void stopAll() = 0;
 };
 
-// The debug log: never shown to the user. Lines go to the installed sink;
-// with none installed they go nowhere.
+// The debug log: never shown to the user. Lines go to the sink of the
+// runtime in use (stage/Runtime.h); with none installed they go nowhere.
 namespace debuglog {
-void setSink(std::function<void(std::string_view)> sink);
+// Returns the sink it replaces.
+std::function<void(std::string_view)> setSink(std::function<void(std::string_view)> sink);
 void write(std::string_view line);
 }  // namespace debuglog
 

@@ -81,7 +81,18 @@ void Stage::advance(double ms) {
     nowMs_ = std::max(nowMs_, end);
 }
 
+const char* phaseName(FramePhase phase) {
+    // In the order of FramePhase.
+    static constexpr const char* kNames[] = {"idle",   "arrivals", "timelines", "frameTick", "frameActions",
+                                             "timers", "tweens",   "deferred",  "pointer"};
+    const auto i = static_cast<std::size_t>(phase);
+    return i < std::size(kNames) ? kNames[i] : "idle";
+}
+
 void Stage::runFrame() {
+    // A frame run from inside another (a nested tick) gives the phase it
+    // interrupted back at its end.
+    PhaseScope inFrame(*this, FramePhase::Arrivals);
     // 0. Clips that came on stage since the last frame run the action of
     //    the frame they arrived on before their timeline first moves (a
     //    frame 1 stop() holds them there).
@@ -91,6 +102,7 @@ void Stage::runFrame() {
     //    clips taken off stage by an earlier one are skipped.
     //    The lists keep their room from frame to frame (a nested run, if
     //    any, starts with empty ones).
+    phase_ = FramePhase::Timelines;
     std::vector<std::shared_ptr<Clip>> clips = std::exchange(frameClips_, {});
     clips.clear();
     collectOnStage(*this, walkStack_, [&](const NodePtr& n) {
@@ -101,7 +113,8 @@ void Stage::runFrame() {
     clips.clear();
     frameClips_ = std::move(clips);
 
-    // 2. Enter-frame listeners.
+    // 2. frameTick listeners.
+    phase_ = FramePhase::FrameTick;
     std::vector<NodePtr> listeners = std::exchange(frameListeners_, {});
     listeners.clear();
     collectOnStage(*this, walkStack_, [&](const NodePtr& n) {
@@ -121,18 +134,23 @@ void Stage::runFrame() {
 
     // 3. Frame actions, including those of clips that came on stage since
     //    (their frame 1 action).
+    phase_ = FramePhase::FrameActions;
     runDueActions();
 
     // 4. Timers, then tweens.
+    phase_ = FramePhase::Timers;
     runTimers();
+    phase_ = FramePhase::Tweens;
     runTweens();
 
     // 5. Deferred work posted before this phase.
+    phase_ = FramePhase::Deferred;
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& fn : deferred) fn();
 
     // Things may have moved under a still pointer.
+    phase_ = FramePhase::Pointer;
     followDrag();
     updateHover();
     ++frames_;

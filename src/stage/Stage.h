@@ -6,7 +6,7 @@
 //      frame they arrived on, before their timeline first moves),
 //   1. timelines advance (children that leave are removed and children that
 //      arrive are built before any code runs),
-//   2. enter-frame listeners (a snapshot of the nodes on stage),
+//   2. frameTick listeners (a snapshot of the nodes on stage),
 //   3. frame actions of the clips whose frame changed,
 //   4. timers that are due, then tweens,
 //   5. deferred work posted since the last frame (load completions, ...).
@@ -31,6 +31,25 @@
 namespace tally::stage {
 
 using TimerId = std::uint64_t;
+
+// Where the stage is in its work: between frames (`Idle`), in one of the
+// phases of a frame (in the order above: `Arrivals` for phase 0 and
+// `FrameActions` for phase 3), or handling pointer input.
+enum class FramePhase {
+    Idle,
+    Arrivals,
+    Timelines,
+    FrameTick,
+    FrameActions,
+    Timers,
+    Tweens,
+    Deferred,
+    Pointer
+};
+
+// "idle", "arrivals", "timelines", "frameTick", "frameActions", "timers",
+// "tweens", "deferred", "pointer".
+const char* phaseName(FramePhase phase);
 
 class Stage : public Node {
 public:
@@ -62,11 +81,13 @@ public:
     // The frame function at the present time (tick() calls it).
     void runFrame();
     std::uint64_t framesRun() const { return frames_; }
+    // The phase the stage is in now; code run by a phase sees that phase.
+    FramePhase phase() const { return phase_; }
 
     // --- idle ---
     // Milliseconds from now() until something can change on stage without
     // input: 0 when the next frame has work (a clip on stage playing a
-    // timeline of several frames, an frameTick listener, frame actions or
+    // timeline of several frames, a frameTick listener, frame actions or
     // deferred work queued, a tween, a drag under way); else until the
     // earliest timer is due; nullopt when nothing waits at all. Frames
     // before then do nothing, so a host may sleep through them.
@@ -149,6 +170,8 @@ private:
     double nowMs_ = 0;
     double nextFrameMs_ = 0;
     std::uint64_t frames_ = 0;
+    FramePhase phase_ = FramePhase::Idle;
+    friend class PhaseScope;
 
     struct Timer {
         double due;
@@ -191,6 +214,22 @@ private:
     std::vector<std::shared_ptr<Clip>> frameClips_;
     std::vector<NodePtr> frameListeners_;
     bool redraw_ = true;
+};
+
+// The stage's own code: sets its phase for the life of this object, then
+// the one before it again.
+class PhaseScope {
+public:
+    PhaseScope(Stage& stage, FramePhase phase) : stage_(stage), previous_(stage.phase_) {
+        stage.phase_ = phase;
+    }
+    ~PhaseScope() { stage_.phase_ = previous_; }
+    PhaseScope(const PhaseScope&) = delete;
+    PhaseScope& operator=(const PhaseScope&) = delete;
+
+private:
+    Stage& stage_;
+    FramePhase previous_;
 };
 
 }  // namespace tally::stage

@@ -115,6 +115,7 @@ void Stage::updateHover() {
 }
 
 void Stage::pointerMove(Point p) {
+    PhaseScope input(*this, FramePhase::Pointer);
     pointer_ = p;
     followDrag();
     updateHover();
@@ -123,6 +124,7 @@ void Stage::pointerMove(Point p) {
 }
 
 void Stage::pointerDown() {
+    PhaseScope input(*this, FramePhase::Pointer);
     down_ = true;
     updateHover();
     Node* target = hoverTarget();
@@ -133,6 +135,7 @@ void Stage::pointerDown() {
 }
 
 void Stage::pointerUp() {
+    PhaseScope input(*this, FramePhase::Pointer);
     down_ = false;
     updateHover();
     Node* target = hoverTarget();

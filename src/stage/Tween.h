@@ -17,8 +17,8 @@ double elasticOut(double t, double b, double c, double d, double amplitude = 0, 
 }  // namespace easing
 
 struct TweenSettings {
-    std::function<double()> get;        // read the start value when the tween starts
-    std::function<void(double)> set;    // write each step
+    std::function<double()> get;      // read the start value when the tween starts
+    std::function<void(double)> set;  // write each step
     double to = 0;
     double durationMs = 0;
     Easing ease = easing::linear;

@@ -24,8 +24,8 @@ struct PathSegment {
 };
 
 struct GradientStop {
-    double offset = 0;         // 0..1
-    std::uint32_t rgb = 0;     // 0xRRGGBB
+    double offset = 0;      // 0..1
+    std::uint32_t rgb = 0;  // 0xRRGGBB
     double alpha = 1;
 };
 

@@ -60,6 +60,7 @@ TEST(ScriptParse, Errors) {
         {"down 1 2", "down takes nothing or @PATH"},
         {"up now", "up takes nothing, not 'now'"},
         {"tree a", "tree takes nothing or @PATH"},
+        {"phase now", "phase takes nothing, not 'now'"},
         {"screenshot", "screenshot needs FILE"},
         {"unload now", "unload takes nothing, not 'now'"},
     };
@@ -135,13 +136,14 @@ TEST_F(ScriptRun, PointerCommandsAndTime) {
 
 TEST_F(ScriptRun, DumpTreeAndEcho) {
     button->setName("btnGo");
-    EXPECT_EQ(run("echo start\ntree\ndump @btnGo\necho\n"), 0);
-    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(run("echo start\ntree\ndump @btnGo\necho\nphase\n"), 0);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "echo start");
     EXPECT_EQ(lines[1], "tree");
     EXPECT_EQ(lines[2], "  btnGo Clip 1/1");
     EXPECT_TRUE(lines[3].starts_with(R"(dump btnGo {"name":"btnGo","class":"Clip","frame":1,)")) << lines[3];
     EXPECT_EQ(lines[4], "echo");
+    EXPECT_EQ(lines[5], "phase idle");
 }
 
 TEST_F(ScriptRun, AQuitRequestEndsTheRunAfterTheCommand) {

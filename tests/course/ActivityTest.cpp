@@ -1,17 +1,22 @@
 #include <gmock/gmock.h>
 
 #include "Codes/Activity.h"
-#include "engine/EngineTestKit.h"
+#include "Codes/activities/Kinds.h"
 #include "Vemora/CustomEvent.h"
 #include "Vemora/MsgEvent.h"
+#include "engine/EngineTestKit.h"
 
 namespace tally::enginetest {
 namespace {
 
 using Codes::ActivityKind;
-using Codes::ActivityType;
 using Codes::StdButton;
 using ::testing::ElementsAre;
+
+// The standard buttons and labels of the kind of modules `module`.
+ActivityKind standard(const char* module) {
+    return Codes::findCourseKind(module)->standard;
+}
 
 // A controller of the kind given, with every standard button as a child,
 // recording its start and its operations.
@@ -59,7 +64,7 @@ TEST_F(ActivityTest, StartsOnceThoughItsRootIsAttachedTwice) {
     auto loader = clip(), host = clip();
     stage.addChild(loader);
     stage.addChild(host);
-    auto game1 = make(Codes::standardKind(ActivityType::Game1));
+    auto game1 = make(standard("game1"));
     EXPECT_FALSE(game1->started());
     loader->addChild(game1);  // attached in its loader
     host->addChild(game1);    // moved into the menu's host
@@ -74,18 +79,15 @@ TEST_F(ActivityTest, StartsOnceThoughItsRootIsAttachedTwice) {
 }
 
 TEST_F(ActivityTest, ChainHeadsPlayTheirTitleOthersOnlyStopTheNarration) {
-    const std::vector<std::pair<ActivityType, std::string>> heads = {{ActivityType::Qingjing, "Qingjing"},
-                                                                     {ActivityType::TanMi1, "TanMi"},
-                                                                     {ActivityType::Game1, "Game"},
-                                                                     {ActivityType::Baobao, "Baobao"}};
-    for (const auto& [type, title] : heads) {
-        stage.addChild(make(Codes::standardKind(type)));
+    const std::vector<std::pair<const char*, std::string>> heads = {
+        {"qingjing", "Qingjing"}, {"tanmi1", "TanMi"}, {"game1", "Game"}, {"baobao", "Baobao"}};
+    for (const auto& [module, title] : heads) {
+        stage.addChild(make(standard(module)));
         EXPECT_EQ(sound.played().back(), "../Shared/Sounds/" + title + "_Title.mp3");
     }
     common.PlayIntro(true, "Game1");
-    for (ActivityType type : {ActivityType::TanMi2, ActivityType::Game2, ActivityType::Game3,
-                              ActivityType::Game4, ActivityType::Game5}) {
-        stage.addChild(make(Codes::standardKind(type)));
+    for (const char* module : {"tanmi2", "game2", "game3", "game4", "game5"}) {
+        stage.addChild(make(standard(module)));
         EXPECT_EQ(sound.played().back(), "Sounds/Game1_Intro.mp3");
     }
     EXPECT_EQ(sound.events().back(), "stop Sounds/Game1_Intro.mp3");
@@ -97,19 +99,15 @@ TEST_F(ActivityTest, ChainsAndButtonSets) {
         std::vector<std::string> clicks;  // after a click on every button in turn
     };
     const std::vector<Case> cases = {
-        {Codes::standardKind(ActivityType::Qingjing), {"ReturnToIndexEvent"}},
-        {Codes::standardKind(ActivityType::TanMi1), {"ReturnToIndexEvent", "Restart", "LoadSwf tanmi2"}},
-        {Codes::standardKind(ActivityType::TanMi2), {"ReturnToIndexEvent", "Restart", "LoadSwf tanmi1"}},
-        {Codes::standardKind(ActivityType::Game2),
-         {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game1", "LoadSwf game3"}},
-        {Codes::standardKind(ActivityType::Game4),
-         {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game3"}},
-        {Codes::standardKind(ActivityType::Game4).with({StdButton::Next}),
+        {standard("qingjing"), {"ReturnToIndexEvent"}},
+        {standard("tanmi1"), {"ReturnToIndexEvent", "Restart", "LoadSwf tanmi2"}},
+        {standard("tanmi2"), {"ReturnToIndexEvent", "Restart", "LoadSwf tanmi1"}},
+        {standard("game2"), {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game1", "LoadSwf game3"}},
+        {standard("game4"), {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game3"}},
+        {standard("game4").with({StdButton::Next}),
          {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game3", "LoadSwf game5"}},
-        {Codes::standardKind(ActivityType::Game5),
-         {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game4"}},
-        {Codes::standardKind(ActivityType::Baobao).without({StdButton::Check}),
-         {"ReturnToIndexEvent", "Restart"}},
+        {standard("game5"), {"ReturnToIndexEvent", "Restart", "Check", "LoadSwf game4"}},
+        {standard("baobao").without({StdButton::Check}), {"ReturnToIndexEvent", "Restart"}},
     };
     for (const auto& c : cases) {
         auto menu = clip();

@@ -149,13 +149,9 @@ protected:
         RowBoardTest::SetUp();
         start();
     }
-    bool start(std::vector<std::string> clocks = {"c0", "c1", "c2", "c3"}) {
-        std::vector<std::string> hands;
-        for (const auto& c : clocks) {
-            hands.push_back(c + "/btn0");
-            hands.push_back(c + "/btn1");
-        }
-        return startBoard(kGame2, "12", hands) != nullptr;
+    // The clocks with their hands, but for those `without`.
+    bool start(std::vector<std::string> without = {}) {
+        return startBoard(kGame2, "12", {}, without) != nullptr;
     }
     stage::Node& hour(int k) { return named("c" + std::to_string(k) + "/btn0"); }
     stage::Node& minute(int k) { return named("c" + std::to_string(k) + "/btn1"); }
@@ -233,7 +229,7 @@ TEST_F(Game2FourClocks, OneWrongMinuteHandFailsAndRestartPutsEveryHandAtTwelve) 
 }
 
 TEST_F(Game2FourClocks, AMissingClockIsLoggedAndFailsTheCheck) {
-    ASSERT_TRUE(start({"c0", "c1", "c3"}));
+    ASSERT_TRUE(start({"c2"}));
     EXPECT_TRUE(logged("Codes.game2: no child c2 in Codes.game2"));
     for (int k : {0, 1, 3}) minute(k).setRotation(180);
     hour(0).setRotation(105);

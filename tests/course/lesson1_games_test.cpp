@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/BuiltLessonTest.h"
 #include "Codes/Registry.h"
 #include "Codes/activities/Controller.h"
+#include "engine/BuiltLessonTest.h"
 #include "module/Loader.h"
 #include "stage/Leaves.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/BuiltLessonTest.h"
 #include "Codes/Registry.h"
 #include "Codes/activities/Controller.h"
+#include "engine/BuiltLessonTest.h"
 #include "module/Loader.h"
 
 namespace tally::enginetest {

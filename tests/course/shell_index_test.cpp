@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "Codes/Index.h"
-#include "engine/EngineTestKit.h"
 #include "Vemora/CustomEvent.h"
+#include "engine/EngineTestKit.h"
 #include "module/Loader.h"
 #include "stage/Leaves.h"
 

@@ -1,10 +1,13 @@
 // Where the shell's own buttons stand, against every built module: the logo
-// and the exit button cover no standard button of any activity and no
-// button of a lesson menu, and the exit button lies above the lesson layer,
-// so that it answers from every state.
+// covers no standard button of any activity and no button of a lesson menu,
+// the exit button keeps a child's hand's width (kExitClearance stage px)
+// from every one of them, so that no press meant for a standard button
+// quits the course, and it lies above the lesson layer, so that it answers
+// from every state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +22,22 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(TALLY_BINARY_DIR) / "content";
+constexpr double kExitClearance = 120;
+
+// The gap between two boxes: 0 when they touch or overlap.
+double gap(const stage::Rect& a, const stage::Rect& b) {
+    const double dx = std::max({0.0, b.x - a.right(), a.x - b.right()});
+    const double dy = std::max({0.0, b.y - a.bottom(), a.y - b.bottom()});
+    return std::hypot(dx, dy);
+}
+
+TEST(ShellGap, OfBoxes) {
+    const stage::Rect a{0, 0, 10, 10};
+    EXPECT_EQ(gap(a, {5, 5, 10, 10}), 0);
+    EXPECT_EQ(gap(a, {30, 0, 10, 10}), 20);
+    EXPECT_EQ(gap(a, {0, -40, 10, 10}), 30);
+    EXPECT_EQ(gap(a, {13, 14, 1, 1}), 5);
+}
 
 class ShellPlaces : public ::testing::Test {
 protected:
@@ -30,7 +49,7 @@ protected:
     enginetest::ModuleRoots roots{registry};
 };
 
-TEST_F(ShellPlaces, LogoAndExitCoverNoButtonOfAnyModule) {
+TEST_F(ShellPlaces, LogoAndExitStandClearOfEveryModulesButtons) {
     auto shell = root(kContent / "start.tmod");
     ASSERT_TRUE(shell);
     auto logo = shell->childByName("mcLogo"), exit = shell->childByName("btnExit");
@@ -53,8 +72,8 @@ TEST_F(ShellPlaces, LogoAndExitCoverNoButtonOfAnyModule) {
             if (!button) continue;
             EXPECT_FALSE(logo->bounds().intersects(button->bounds()))
                 << "the logo covers " << where << " " << name;
-            EXPECT_FALSE(exit->bounds().intersects(button->bounds()))
-                << "the exit button covers " << where << " " << name;
+            EXPECT_GE(gap(exit->bounds(), button->bounds()), kExitClearance)
+                << "the exit button stands near " << where << " " << name;
         }
     };
     holdClear(shell, browserButtons, "the browser's");

@@ -6,12 +6,11 @@
 #include <algorithm>
 
 #include "Codes/activities/Controller.h"
+#include "Codes/activities/Kinds.h"
 #include "engine/drag_kit.h"
 
 namespace tally::enginetest {
 namespace {
-
-using Codes::ActivityType;
 
 class Tanmi2Own : public DragTest {
 protected:
@@ -19,8 +18,8 @@ protected:
     void make(const std::string& variant) {
         auto table = Codes::tanmi2Variants();
         ASSERT_TRUE(table.own.count(variant)) << variant;
-        bench = std::make_shared<Codes::Controller>(frames(1), ActivityType::TanMi2, "Codes.tanmi2",
-                                                    table.own.at(variant)());
+        bench = std::make_shared<Codes::Controller>(frames(1), Codes::findCourseKind("tanmi2")->standard,
+                                                    "Codes.tanmi2", table.own.at(variant)());
         bench->setName("bench");
         menu = box("menu", 600, 0, 200, false, bench.get());
         menu->setVisible(true);

@@ -6,26 +6,20 @@
 
 #include <algorithm>
 
+#include "Codes/activities/Kinds.h"
 #include "engine/RowBoard.h"
 
 namespace tally::enginetest {
 namespace {
 
-struct Kind {
-    const char* className;
-    Codes::KindVariants (*variants)();
-};
+using Codes::CourseKind;
 
-std::ostream& operator<<(std::ostream& out, const Kind& kind) {
-    return out << kind.className;
-}
-
-class VariantRows : public RowBoardTest, public ::testing::WithParamInterface<Kind> {
+class VariantRows : public RowBoardTest, public ::testing::WithParamInterface<CourseKind> {
 protected:
     // A fresh board with every step played, step `changed` by `instead`.
     std::string play(const Codes::VariantRow& row, size_t changed = SIZE_MAX,
                      const Codes::Step* instead = nullptr) {
-        if (!startBoard(GetParam().className, row.number)) return "no board";
+        if (!startBoard(GetParam().className(), row.number)) return "no board";
         for (size_t k = 0; k < row.steps.size(); ++k) solve(k == changed ? *instead : row.steps[k]);
         return check();
     }
@@ -41,8 +35,8 @@ bool asked(const Codes::VariantRow& row, size_t k) {
 
 TEST_P(VariantRows, EachRowCheersOnItsAnswersAndFailsOnEachWrongOne) {
     for (const Codes::VariantRow& row : GetParam().variants().rows) {
-        SCOPED_TRACE(std::string(GetParam().className) + " variant " + row.number + ": " + row.exercise);
-        Codes::Controller* board = startBoard(GetParam().className, row.number);
+        SCOPED_TRACE(GetParam().className() + " variant " + row.number + ": " + row.exercise);
+        Codes::Controller* board = startBoard(GetParam().className(), row.number);
         ASSERT_TRUE(board);
         bool judged = false;
         for (size_t k = 0; k < row.steps.size(); ++k)
@@ -62,27 +56,20 @@ TEST_P(VariantRows, EachRowCheersOnItsAnswersAndFailsOnEachWrongOne) {
 
 TEST_P(VariantRows, RestartGivesTheVerdictOfAnUntouchedBoard) {
     for (const Codes::VariantRow& row : GetParam().variants().rows) {
-        SCOPED_TRACE(std::string(GetParam().className) + " variant " + row.number + ": " + row.exercise);
-        Codes::Controller* board = startBoard(GetParam().className, row.number);
+        SCOPED_TRACE(GetParam().className() + " variant " + row.number + ": " + row.exercise);
+        Codes::Controller* board = startBoard(GetParam().className(), row.number);
         ASSERT_TRUE(board);
         if (!board->childByName("btnCheck") || !board->childByName("btnRestart")) continue;
         const std::string untouched = check();
-        startBoard(GetParam().className, row.number);
+        startBoard(GetParam().className(), row.number);
         for (const auto& step : row.steps) solve(step);
         dispatchClick(named("btnRestart"));
         EXPECT_EQ(check(), untouched);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, VariantRows,
-    ::testing::Values(Kind{"Codes.qingjing", Codes::qingjingVariants},
-                      Kind{"Codes.tanmi1", Codes::tanmi1Variants},
-                      Kind{"Codes.tanmi2", Codes::tanmi2Variants}, Kind{"Codes.game1", Codes::game1Variants},
-                      Kind{"Codes.game2", Codes::game2Variants}, Kind{"Codes.game3", Codes::game3Variants},
-                      Kind{"Codes.game4", Codes::game4Variants}, Kind{"Codes.game5", Codes::game5Variants},
-                      Kind{"Codes.baobao", Codes::baobaoVariants}),
-    [](const auto& kind) { return std::string(kind.param.className).substr(6); });
+INSTANTIATE_TEST_SUITE_P(Kinds, VariantRows, ::testing::ValuesIn(Codes::courseKinds()),
+                         [](const auto& kind) { return std::string(kind.param.module); });
 
 }  // namespace
 }  // namespace tally::enginetest

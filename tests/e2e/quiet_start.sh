@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # What a person sees on the terminal when the machine lacks something:
+# - with a content folder that holds no course, one line naming the folder
+#   and what it lacks, and exit status 1;
 # - with no display, one line saying so and a non-zero exit, at once;
 # - under Xvfb on a machine without a sound card, the course starts and
 #   the only line about sound is the program's own (no lines of the sound
@@ -18,6 +20,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+mkdir -p "$work/empty"
+timeout 10 "$tally" --windowed --content "$work/empty" >"$work/out" 2>"$work/err"
+code=$?
+[ "$code" -eq 1 ] || { echo "FAIL: exit $code with an empty content folder"; cat "$work/err"; exit 1; }
+[ "$(cat "$work/err")" = "tally: the content folder $work/empty holds no course: it lacks start.tmod, the course's start module" ] ||
+  { echo "FAIL: with an empty content folder stderr said:"; cat "$work/err"; exit 1; }
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 "$tally" --windowed --content "$content" \
   >"$work/out" 2>"$work/err"

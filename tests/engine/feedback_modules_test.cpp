@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "engine/EngineTestKit.h"
 #include "Vemora/Base.h"
+#include "engine/EngineTestKit.h"
 #include "module/Loader.h"
 
 namespace tally::enginetest {

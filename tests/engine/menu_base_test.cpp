@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "engine/EngineTestKit.h"
 #include "Vemora/CustomEvent.h"
 #include "Vemora/MenuBase.h"
 #include "Vemora/MsgEvent.h"
+#include "engine/EngineTestKit.h"
 #include "module/Loader.h"
 
 namespace tally::enginetest {

@@ -40,6 +40,51 @@ TEST(Options, DefaultsOfAPlainRun) {
     EXPECT_EQ(r.options.debugLog, "");
 }
 
+TEST(Options, KioskFromTheCommandLineOrTheEnvironment) {
+    EXPECT_TRUE(parse({"--kiosk"}).options.kiosk);
+    EXPECT_FALSE(parse({}).options.kiosk);
+    for (const char* yes : {"1", "yes"}) EXPECT_TRUE(kioskAsked(yes)) << yes;
+    for (const char* no : {"", "0"}) EXPECT_FALSE(kioskAsked(no)) << no;
+    EXPECT_FALSE(kioskAsked(nullptr));
+}
+
+// A content folder given by hand that is not a course: the message names
+// the folder and what it lacks.
+TEST(Options, AWrongContentFolderSaysWhatItLacks) {
+    namespace fs = std::filesystem;
+    const fs::path t = fs::temp_directory_path() / ("tally-wrong-" + std::to_string(::getpid()));
+    fs::remove_all(t);
+    fs::create_directories(t / "empty");
+    fs::create_directories(t / "course");
+    std::ofstream(t / "course" / "start.tmod") << "x";
+    struct Case {
+        fs::path root;
+        std::string module, message;
+    };
+    const std::vector<Case> cases = {
+        {t / "none", "", "tally: the content folder " + (t / "none").string() + " does not exist"},
+        {t / "empty", "",
+         "tally: the content folder " + (t / "empty").string() +
+             " holds no course: it lacks start.tmod, the course's start module"},
+        {t / "course", "a/b.tmod",
+         "tally: the content folder " + (t / "course").string() + " lacks the module a/b.tmod"},
+        {t / "course", "", ""},
+        {t / "course", "start.tmod", ""},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        o.contentRoot = c.root;
+        o.module = c.module;
+        EXPECT_EQ(missingContentMessage(o, {}), c.message);
+    }
+    Options headless;
+    headless.headless = true;
+    headless.contentRoot = t / "course";
+    headless.module = "a/b.tmod";
+    EXPECT_EQ(missingContentMessage(headless, {}), "") << "a headless run logs a missing module";
+    fs::remove_all(t);
+}
+
 TEST(Options, InspectAndHelp) {
     auto inspect = parse({"--inspect", "m.tmod"});
     ASSERT_TRUE(inspect.ok());
@@ -67,6 +112,7 @@ TEST(Options, ErrorsExitWithTwo) {
         {{"--headless", "--windowed", "--script", "-"}, "--windowed and --headless exclude each other"},
         {{"a.tmod", "b.tmod"}, "more than one module given: a.tmod and b.tmod"},
         {{"--inspect", "a.tmod", "--headless"}, "--inspect takes a module and no other run options"},
+        {{"--inspect", "a.tmod", "--kiosk"}, "--inspect takes a module and no other run options"},
         {{"--windowed=yes"}, "--windowed takes no value"},
     };
     for (const auto& c : cases) {

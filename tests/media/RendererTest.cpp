@@ -156,10 +156,20 @@ TEST(Renderer, ImagesAreDecodedAndScaledToTheirSize) {
     broken->png = {1, 2, 3};
     broken->width = broken->height = 10;
     stage.addChild(std::make_shared<ImageNode>(broken));
+    std::vector<std::string> log;
+    stage::debuglog::setSink([&log](std::string_view line) { log.emplace_back(line); });
     Surface out(100, 100);
-    Renderer().render(stage, out.s);
+    Renderer renderer;
+    renderer.render(stage, out.s);
+    broken->id = "broken";
+    stage.childAt(1)->setX(5);
+    renderer.render(stage, out.s);
+    stage::debuglog::setSink({});
     EXPECT_EQ(out.at(45, 45), 0xFFFF0000u);
     EXPECT_EQ(out.at(55, 55), 0xFFFFFFFFu);
+    // A picture that cannot be decoded is said once in the debug log.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("image broken: the PNG cannot be decoded"), std::string::npos) << log[0];
 }
 
 // After each change, the kept frame redrawn only where it changed must

@@ -4,25 +4,50 @@
 
 #include <fstream>
 
+#include "Codes/Example.h"
+#include "Vemora/AttachOnce.h"
+#include "Vemora/Games/TemplateKit.h"
+
 namespace tally::build::testing {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A clip that looks up the paths of its variant through the finder on its
+// first frame, as a controller does.
+class LooksUp : public stage::Clip {
+public:
+    LooksUp(std::shared_ptr<const stage::Timeline> timeline, std::vector<std::string> paths)
+        : stage::Clip(std::move(timeline)), paths_(std::move(paths)) {
+        Vemora::whenFirstOnStage(*this, [this] {
+            for (const auto& p : paths_) Vemora::Games::finder::walk(this, p);
+        });
+    }
+
+private:
+    std::vector<std::string> paths_;
+};
+
+module::ClassFactory lookingUp(std::map<std::string, std::vector<std::string>> byVariant) {
+    return [byVariant](const module::ClassArgs& args) -> stage::ClipPtr {
+        auto it = byVariant.find(args.variant);
+        return std::make_shared<LooksUp>(args.timeline,
+                                         it == byVariant.end() ? std::vector<std::string>{} : it->second);
+    };
+}
+
+}  // namespace
 
 BuildFixture::BuildFixture(const std::string& name) {
     root_ = fs::path(TALLY_BINARY_DIR) / "tools-test" / (name + "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(source());
-    auto factory = [](const module::ClassArgs&) -> stage::ClipPtr { return nullptr; };
-    classes.add("Codes.Example", factory);
-    classes.add("Codes.game1", factory, {"L1", "L2"});
-    classes.add("Codes.game2", factory, {"R1"}, {{"R1", {"btnReturn", "area0/txt"}}});
-    Diagnostics diag;
-    required = RequiredChildren::parse(
-        "# test table\n"
-        "Codes.Example\t*\tbtnGo mcStar txt\n"
-        "Codes.game1 L2 btn{0..1}\n",
-        "required.tsv", diag);
-    write("required.tsv", "Codes.Example\t*\tbtnGo mcStar txt\n");
+    classes.add("Codes.Example", [](const module::ClassArgs& args) -> stage::ClipPtr {
+        return std::make_shared<Codes::Example>(args.timeline);
+    });
+    classes.add("Codes.game1", lookingUp({{"L2", {"btn0", "btn1"}}}), {"L1", "L2"});
+    classes.add("Codes.game2", lookingUp({{"R1", {"btnReturn", "area0/txt"}}}), {"R1"});
 }
 
 BuildFixture::~BuildFixture() {
@@ -41,7 +66,6 @@ BuildOptions BuildFixture::options() const {
     BuildOptions o;
     o.sourceDir = source();
     o.outputDir = output();
-    o.requiredTable = source() / "required.tsv";
     o.classes = &classes;
     return o;
 }

@@ -1,12 +1,12 @@
 // A scratch content folder for builder tests: files written by the test,
-// a class registry and a required-children table of its own.
+// a class registry of its own whose classes look up the children that the
+// builder then requires.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "builder/ContentBuilder.h"
-#include "builder/RequiredChildren.h"
 #include "builder/SoundMaker.h"
 #include "module/ClassRegistry.h"
 
@@ -23,12 +23,11 @@ public:
     // Writes `text` to src/<rel>, making folders on the way.
     std::filesystem::path write(const std::string& rel, const std::string& text) const;
 
-    // Classes the tests name: Clip, Codes.Example, Codes.game1 (variants L1,
-    // L2) and Codes.game2, whose variant R1 needs btnReturn and area0/txt by
-    // the registry's own word.
+    // Classes the tests name: Clip, Codes.Example (it looks up btnGo, mcStar
+    // and txt), Codes.game1 (variants L1, and L2, which looks up btn0 and
+    // btn1) and Codes.game2 (variant R1 looks up btnReturn and area0/txt).
     module::ClassRegistry classes;
-    // Codes.Example needs btnGo, mcStar and txt; Codes.game1 in L2 needs btn{0..1}.
-    RequiredChildren required;
+    Vemora::ChildProbe children{classes};
 
     BuildOptions options() const;
 

@@ -23,7 +23,6 @@ TEST(ContentBuild, TheExampleModuleBuildsAndReadsBack) {
     BuildOptions o;
     o.sourceDir = fs::path(TALLY_SOURCE_DIR) / "content";
     o.outputDir = fx.output();
-    o.requiredTable = fs::path(TALLY_SOURCE_DIR) / "tools" / "required-children.tsv";
     // The sounds that the content target of this build folder has made: the
     // course's narration is not spoken again for every run of this test.
     o.soundCache = fs::path(TALLY_BINARY_DIR) / "content" / kCacheFolder / "sounds";

@@ -116,7 +116,7 @@ TEST(CourseMap, FaultsOfTheMapAreReported) {
         {"", "20\tgame4\t3\t-\n", "lesson 20 has a game4, but its game3 variant 17 has no next button"},
         {"21\tgame4\t3\t-\n", "", "lesson 21 has no game4"},
         {"10\tgame5\t1\t-\n", "", "lesson 10 has no game5, but its game4 variant 17 leads to one"},
-        {"", "11\tgame5\t1\t-\n", "lesson 11 has a game5, but only game4 variant 17 leads to one"},
+        {"", "11\tgame5\t1\t-\n", "lesson 11 has a game5, but its game4 variant 18 has no next button to it"},
         {"5\ttanmi1\t10\tTanMi1_Sd1..TanMi1_Sd5\n", "5\ttanmi1\t10\t-\n",
          "lesson 5 tanmi1 variant 10 plays TanMi1_Sd1..TanMi1_Sd5, not -"},
         {"3\tqingjing\t3\t-\n", "3\tqingjing\t3\tQingjing_Sd1\n", "plays -, not Qingjing_Sd1"},

@@ -34,7 +34,7 @@ protected:
         ModuleSource src = parseModuleSource(text, file, "m.tsrc", c.diag);
         if (c.diag.hasErrors()) return c;
         SoundMaker sounds(fx.output() / "cache");
-        CompileContext ctx{fx.classes, fx.required, sounds};
+        CompileContext ctx{fx.classes, fx.children, sounds};
         c.data = compileModule(src, ctx, c.diag);
         return c;
     }
@@ -150,15 +150,15 @@ end
     EXPECT_TRUE(
         unknown.diag.contains("m.tsrc:2: error: class 'Codes.game1' has no variant 'L9' (known: L1, L2)"))
         << unknown.messages();
-    // The L2 row asks for btn0 and btn1; L1 has no row.
+    // Variant L2 looks up btn0 and btn1; L1 nothing.
     auto missing = compile(replaceLine(game, 7, ""));
     EXPECT_TRUE(missing.diag.contains("has no child 'btn1'")) << missing.messages();
     EXPECT_TRUE(compile(replaceLine(replaceLine(game, 7, ""), 2, "variant L1")).data);
 }
 
-// The registry's children of a variant need no hand-written row: a module
-// without one of them is refused with its file, line and the child.
-TEST_F(ModuleSourceTest, ChildrenOfAVariantComeFromTheRegistry) {
+// What a variant looks up is what the builder requires: a module without one
+// of those children is refused with its file, line and the child.
+TEST_F(ModuleSourceTest, ChildrenOfAVariantAreWhatItLooksUp) {
     const std::string game = R"(root G
 variant R1
 text t "1"

@@ -131,14 +131,12 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
     // Every file of the content root this build wrote or found up to date,
     // relative to it: what an install takes (kManifestFile).
     std::vector<std::string> manifest;
-    RequiredChildren required = RequiredChildren::load(options.requiredTable, diag);
     module::ClassRegistry fallback;
     const module::ClassRegistry& classes = options.classes ? *options.classes : fallback;
-    CompileContext context{classes, required, sounds};
+    Vemora::ChildProbe children(classes);
+    CompileContext context{classes, children, sounds};
     const SourceRoots roots{options.sourceDir, options.extraRoots};
     LibraryCache libraries(&roots);
-    std::string tableText;
-    readFileText(options.requiredTable, tableText);
 
     std::error_code ec;
     // The course's words that narration says by their pinyin.
@@ -203,8 +201,8 @@ BuildSummary buildContent(const BuildOptions& options, Diagnostics& diag) {
             const LinkResult linked = parsed.isLibrary ? linkLibraryForCheck(parsed, libraries, diag)
                                                        : linkImports(parsed, libraries, diag);
             if (!linked.ok) continue;
-            std::string stampText = "module 3\n" + builderIdentity() + "\n" + classesText(classes) +
-                                    tableText + "\n" + entry.text;
+            std::string stampText =
+                "module 3\n" + builderIdentity() + "\n" + classesText(classes) + "\n" + entry.text;
             // Each import by the hash of its text and everything below it.
             for (const Library* lib : linked.self->imports)
                 stampText += "\nimport " + lib->file.string() + " " + lib->deepHash;

@@ -32,7 +32,6 @@ inline constexpr const char* kManifestFile = "built-files";
 struct BuildOptions {
     std::filesystem::path sourceDir;
     std::filesystem::path outputDir;
-    std::filesystem::path requiredTable;
     // Where made sounds are kept; empty: OUTPUT/.tally-cache/sounds.
     std::filesystem::path soundCache;
     const module::ClassRegistry* classes = nullptr;

@@ -12,28 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The third game that has no next button ends its lesson's chain; the fourth
-// game that has one leads to the fifth.
-constexpr int kGame3WithoutNext = 17;
-constexpr int kGame4WithNext = 17;
-
-struct NumberedSounds {
-    const char* module;
-    int variant;
-    const char* label;
-    int count;
-};
-
-// The variants that play numbered activity sounds, and how many.
-constexpr NumberedSounds kNumberedSounds[] = {
-    {"qingjing", 2, "Qingjing", 1},  // the cover lifted by a button
-    {"qingjing", 9, "Qingjing", 6},  // six buttons, one sound each
-    {"tanmi1", 9, "TanMi1", 1},      // the animation clicked itself
-    {"tanmi1", 10, "TanMi1", 5},     // five choices that speak
-    {"tanmi1", 17, "TanMi1", 5},     // five pictures revealed with a sound
-    {"tanmi1", 20, "TanMi1", 3},     // three buttons, one animation each
-};
-
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     size_t i = 0;
@@ -78,6 +56,19 @@ bool expandSounds(std::string_view column, std::vector<std::string>& out) {
     return true;
 }
 
+// "1 to 24" for a kind whose variants are numbered without a gap, else the list.
+std::string variantNumbers(const Codes::CourseKind& kind) {
+    const auto& facts = Codes::variantFacts(kind);
+    std::string list;
+    bool gapless = true;
+    for (size_t i = 0; i < facts.size(); ++i) {
+        list += (i ? ", " : "") + facts[i].number;
+        gapless = gapless && facts[i].number == std::to_string(i + 1);
+    }
+    if (facts.empty()) return "(none)";
+    return gapless ? "1 to " + std::to_string(facts.size()) : list;
+}
+
 std::string soundsText(const std::vector<std::string>& sounds) {
     if (sounds.empty()) return "-";
     if (sounds.size() == 1) return sounds.front();
@@ -86,27 +77,17 @@ std::string soundsText(const std::vector<std::string>& sounds) {
 
 }  // namespace
 
-const std::vector<ActivityKind>& activityKinds() {
-    static const std::vector<ActivityKind> kinds = {
-        {"qingjing", "Qingjing", 12}, {"tanmi1", "TanMi1", 25}, {"tanmi2", "TanMi2", 27},
-        {"game1", "Game1", 28},       {"game2", "Game2", 28},   {"game3", "Game3", 28},
-        {"game4", "Game4", 24},       {"game5", "Game5", 1},    {"baobao", "Baobao", 28},
-    };
-    return kinds;
-}
-
-const ActivityKind* findActivityKind(std::string_view module) {
-    for (const auto& k : activityKinds())
-        if (module == k.module) return &k;
-    return nullptr;
+const Codes::CourseKind* findActivityKind(std::string_view module) {
+    return Codes::findCourseKind(module);
 }
 
 std::vector<std::string> variantSounds(std::string_view module, int variant) {
     std::vector<std::string> out;
-    for (const auto& s : kNumberedSounds)
-        if (module == s.module && variant == s.variant)
-            for (int n = 1; n <= s.count; ++n)
-                out.push_back(std::string(s.label) + "_Sd" + std::to_string(n));
+    const Codes::CourseKind* kind = Codes::findCourseKind(module);
+    const Codes::VariantFacts* facts = kind ? Codes::findVariant(*kind, std::to_string(variant)) : nullptr;
+    if (!facts) return out;
+    for (int n = 1; n <= facts->numberedSounds; ++n)
+        out.push_back(kind->standard.label + "_Sd" + std::to_string(n));
     return out;
 }
 
@@ -191,15 +172,16 @@ const CourseMapRow* CourseMap::find(int lesson, std::string_view module) const {
 }
 
 void CourseMap::check(Diagnostics& diag) const {
+    using Codes::StdButton;
     for (const auto& r : rows_) {
-        const ActivityKind* kind = findActivityKind(r.module);
+        const Codes::CourseKind* kind = findActivityKind(r.module);
         const std::string where = "lesson " + std::to_string(r.lesson) + " " + r.module;
         if (r.lesson < 1 || r.lesson > kCourseLessons)
             diag.error(file_, r.line, "lesson " + std::to_string(r.lesson) + " is not one of 1 to 28");
-        if (r.variant < 1 || r.variant > kind->variants) {
-            diag.error(file_, r.line,
-                       where + ": variant " + std::to_string(r.variant) + " is not one of 1 to " +
-                           std::to_string(kind->variants));
+        if (!Codes::findVariant(*kind, std::to_string(r.variant))) {
+            diag.error(
+                file_, r.line,
+                where + ": variant " + std::to_string(r.variant) + " is not one of " + variantNumbers(*kind));
             continue;
         }
         const auto plays = variantSounds(r.module, r.variant);
@@ -209,47 +191,62 @@ void CourseMap::check(Diagnostics& diag) const {
                            ", not " + soundsText(r.sounds));
     }
 
+    // The chain of each lesson: a kind that heads a chain is always there;
+    // any other is there exactly when the kind before it has a next button
+    // asking for its label.
+    const auto& kinds = Codes::courseKinds();
     for (int lesson = 1; lesson <= kCourseLessons; ++lesson) {
         const std::string name = "lesson " + std::to_string(lesson);
-        for (const char* module : {"qingjing", "tanmi1", "tanmi2", "game1", "game2", "game3", "baobao"})
-            if (!find(lesson, module)) diag.error(file_, 0, name + " has no " + module);
-        const CourseMapRow* game3 = find(lesson, "game3");
-        const CourseMapRow* game4 = find(lesson, "game4");
-        const CourseMapRow* game5 = find(lesson, "game5");
-        const bool chainEnds = game3 && game3->variant == kGame3WithoutNext;
-        if (game3 && chainEnds && game4)
-            diag.error(file_, game4->line,
-                       name + " has a game4, but its game3 variant " + std::to_string(kGame3WithoutNext) +
-                           " has no next button");
-        if (game3 && !chainEnds && !game4) diag.error(file_, 0, name + " has no game4");
-        const bool leadsOn = game4 && game4->variant == kGame4WithNext;
-        if (leadsOn && !game5)
-            diag.error(file_, game4->line,
-                       name + " has no game5, but its game4 variant " + std::to_string(kGame4WithNext) +
-                           " leads to one");
-        if (game5 && !leadsOn)
-            diag.error(file_, game5->line,
-                       name + " has a game5, but only game4 variant " + std::to_string(kGame4WithNext) +
-                           " leads to one");
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const Codes::CourseKind& kind = kinds[k];
+            const CourseMapRow* row = find(lesson, kind.module);
+            if (kind.standard.playsTitle) {
+                if (!row) diag.error(file_, 0, name + " has no " + kind.module);
+                continue;
+            }
+            const Codes::CourseKind* before = k > 0 ? &kinds[k - 1] : nullptr;
+            const CourseMapRow* prev = before ? find(lesson, before->module) : nullptr;
+            const Codes::VariantFacts* prevFacts =
+                prev ? Codes::findVariant(*before, std::to_string(prev->variant)) : nullptr;
+            if (before && !prev) {
+                if (row)
+                    diag.error(file_, row->line,
+                               name + " has a " + kind.module + " but no " + before->module);
+                continue;
+            }
+            if (!prevFacts) continue;  // reported above
+            const bool leadsOn =
+                prevFacts->kind.buttons.count(StdButton::Next) && prevFacts->kind.next == kind.standard.label;
+            const std::string prevVariant = before->module + std::string(" variant ") + prevFacts->number;
+            const bool optional = !before->standard.buttons.count(StdButton::Next);
+            if (leadsOn && !row)
+                diag.error(
+                    file_, prev->line,
+                    optional ? name + " has no " + kind.module + ", but its " + prevVariant + " leads to one"
+                             : name + " has no " + kind.module);
+            if (!leadsOn && row)
+                diag.error(file_, row->line,
+                           name + " has a " + kind.module + ", but its " + prevVariant +
+                               " has no next button to it");
+        }
     }
 
-    for (const auto& kind : activityKinds()) {
-        std::set<int> held;
+    for (const auto& kind : kinds) {
+        std::set<std::string> held;
         for (const auto& r : rows_)
-            if (r.module == kind.module) held.insert(r.variant);
-        for (int v = 1; v <= kind.variants; ++v)
-            if (!held.count(v))
-                diag.error(file_, 0,
-                           std::string("no lesson holds ") + kind.module + " variant " + std::to_string(v));
+            if (r.module == kind.module) held.insert(std::to_string(r.variant));
+        for (const auto& v : Codes::variantFacts(kind))
+            if (!held.count(v.number))
+                diag.error(file_, 0, std::string("no lesson holds ") + kind.module + " variant " + v.number);
     }
 }
 
 std::vector<std::string> CourseMap::lessonSounds(int lesson) const {
     std::vector<std::string> out = {"Caidan_Intro", "Caidan_Mubiao"};
-    for (const auto& kind : activityKinds()) {
+    for (const auto& kind : Codes::courseKinds()) {
         const CourseMapRow* row = find(lesson, kind.module);
         if (!row) continue;
-        out.push_back(std::string(kind.introLabel) + "_Intro");
+        out.push_back(kind.standard.label + "_Intro");
         out.insert(out.end(), row->sounds.begin(), row->sounds.end());
     }
     return out;

@@ -20,22 +20,17 @@
 #include <string_view>
 #include <vector>
 
+#include "Codes/activities/Kinds.h"
 #include "builder/Diagnostics.h"
 
 namespace tally::build {
 
 inline constexpr int kCourseLessons = 28;
 
-// One kind of activity module and the number of controller variants it has.
-struct ActivityKind {
-    const char* module;      // base name: "tanmi1"
-    const char* introLabel;  // label of its introduction sound: "TanMi1"
-    int variants;
-};
-
-// Every kind of activity module of a lesson besides the menu, in chain order.
-const std::vector<ActivityKind>& activityKinds();
-const ActivityKind* findActivityKind(std::string_view module);
+// Every kind of activity module, its variants, their buttons and the
+// numbered sounds they narrate come from the course's own table
+// (Codes/activities/Kinds.h); the map is held against it.
+const Codes::CourseKind* findActivityKind(std::string_view module);
 
 // The numbered activity sounds "<label>_Sd1" .. "<label>_Sd<count>" that a
 // variant plays; empty for a variant that plays none.
@@ -58,11 +53,11 @@ public:
     const CourseMapRow* find(int lesson, std::string_view module) const;
 
     // Reports every way the map breaks the course's shape as an error:
-    // lessons 1 to 28 each with qingjing, tanmi1, tanmi2, game1 to game3 and
-    // baobao; game4 except after the game3 variant without a next button;
-    // game5 exactly after the game4 variant with one; variants within their
-    // kind's count and each of them held by some lesson; SOUNDS as the
-    // variant plays them.
+    // lessons 1 to 28; each lesson with every kind that heads a chain (plays
+    // its title) and every kind that the lesson's previous kind leads on to
+    // with its next button, and with no kind that nothing leads on to;
+    // variants that the kind has, each of them held by some lesson; SOUNDS
+    // as the variant narrates them.
     void check(Diagnostics& diag) const;
 
     // Sound names (without ".mp3") that lesson N's Sounds/ folder needs:

@@ -525,23 +525,14 @@ void Compiler::checkRequiredChildren() {
     for (const auto& s : src_.symbols) {
         auto idIt = symbolIds_.find(s.name);
         if (s.boundary || idIt == symbolIds_.end()) continue;
+        if (!ctx_.classes.knows(s.className)) continue;
         const std::string variant = s.name == src_.root ? src_.variant : "";
-        if (!variant.empty())
-            for (const auto& path : ctx_.classes.requiredChildren(s.className, variant))
-                if (!hasChildPath(data_, idIt->second, path, stubSymbol_))
-                    error(s.fileIndex, s.line,
-                          "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +
-                              "' on its first frame (variant " + variant + " looks it up)");
-        for (const RequiredRow* row : ctx_.required.rowsFor(s.className, variant)) {
-            for (const auto& path : row->children) {
-                const bool found = hasChildPath(data_, idIt->second, path, stubSymbol_);
-                if (!found)
-                    error(s.fileIndex, s.line,
-                          "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +
-                              "' on its first frame (required by " + row->file + ":" +
-                              std::to_string(row->line) + ")");
-            }
-        }
+        const std::string asker = variant.empty() ? "the class" : "variant " + variant;
+        for (const auto& path : ctx_.children.of(s.className, variant).required)
+            if (!hasChildPath(data_, idIt->second, path, stubSymbol_))
+                error(s.fileIndex, s.line,
+                      "symbol '" + s.name + "' of class " + s.className + " has no child '" + path +
+                          "' on its first frame (" + asker + " looks it up)");
     }
 }
 

@@ -5,9 +5,9 @@
 
 #include <optional>
 
+#include "Vemora/ChildProbe.h"
 #include "builder/Diagnostics.h"
 #include "builder/ModuleSource.h"
-#include "builder/RequiredChildren.h"
 #include "builder/SoundMaker.h"
 #include "module/ClassRegistry.h"
 #include "module/ModuleData.h"
@@ -16,7 +16,9 @@ namespace tally::build {
 
 struct CompileContext {
     const module::ClassRegistry& classes;
-    const RequiredChildren& required;
+    // What each class looks up among its children, watched on the classes
+    // themselves: a symbol lacking a child its class needs is refused.
+    Vemora::ChildProbe& children;
     SoundMaker& sounds;
 };
 

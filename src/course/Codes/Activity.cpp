@@ -1,6 +1,7 @@
 #include "Codes/Activity.h"
 
 #include "Vemora/AttachOnce.h"
+#include "Vemora/Games/TemplateKit.h"
 
 namespace tally::Codes {
 
@@ -22,53 +23,6 @@ ActivityKind ActivityKind::without(std::initializer_list<StdButton> less) const 
     return k;
 }
 
-ActivityKind standardKind(ActivityType type) {
-    using B = StdButton;
-    switch (type) {
-        case ActivityType::Qingjing:
-            return {Common::lbQingjing, true, {B::Intro, B::Return}, "", ""};
-        case ActivityType::TanMi1:
-            return {Common::lbTanMi1, true, {B::Intro, B::Return, B::Restart, B::Next}, "", Common::lbTanMi2};
-        case ActivityType::TanMi2:
-            return {
-                Common::lbTanMi2, false, {B::Intro, B::Return, B::Restart, B::Prev}, Common::lbTanMi1, ""};
-        case ActivityType::Game1:
-            return {Common::lbGame1,
-                    true,
-                    {B::Intro, B::Return, B::Restart, B::Check, B::Next},
-                    "",
-                    Common::lbGame2};
-        case ActivityType::Game2:
-            return {Common::lbGame2,
-                    false,
-                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev, B::Next},
-                    Common::lbGame1,
-                    Common::lbGame3};
-        case ActivityType::Game3:
-            return {Common::lbGame3,
-                    false,
-                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev, B::Next},
-                    Common::lbGame2,
-                    Common::lbGame4};
-        // A fourth game leads on to "Game5" only in the variant that adds a next button.
-        case ActivityType::Game4:
-            return {Common::lbGame4,
-                    false,
-                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev},
-                    Common::lbGame3,
-                    Common::lbGame5};
-        case ActivityType::Game5:
-            return {Common::lbGame5,
-                    false,
-                    {B::Intro, B::Return, B::Restart, B::Check, B::Prev},
-                    Common::lbGame4,
-                    ""};
-        case ActivityType::Baobao:
-            return {Common::lbBaobao, true, {B::Intro, B::Return, B::Restart, B::Check}, "", ""};
-    }
-    return {};
-}
-
 Activity::Activity(std::shared_ptr<const stage::Timeline> timeline, ActivityKind kind)
     : Vemora::Base(std::move(timeline)), kind_(std::move(kind)) {
     Vemora::whenFirstOnStage(*this, [this] { init(); });
@@ -88,7 +42,7 @@ void Activity::InitEvents() {
     // so the operation always finds it alive.
     auto call = [this](void (Activity::*op)()) { return [this, op] { (this->*op)(); }; };
     for (StdButton b : kind_.buttons) {
-        stage::Node* btn = childByName(buttonName(b)).get();
+        stage::Node* btn = Vemora::Games::finder::lookUp(this, buttonName(b)).get();
         switch (b) {
             case StdButton::Restart:
                 AddBtnEvent(btn, call(&Activity::Restart));

@@ -33,11 +33,6 @@ struct ActivityKind {
     ActivityKind without(std::initializer_list<StdButton> less) const;
 };
 
-enum class ActivityType { Qingjing, TanMi1, TanMi2, Game1, Game2, Game3, Game4, Game5, Baobao };
-
-// Label, title, buttons and chain neighbours of each kind of activity module.
-ActivityKind standardKind(ActivityType type);
-
 class Activity : public Vemora::Base {
 public:
     const ActivityKind& kind() const { return kind_; }

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "Vemora/AttachOnce.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Stage.h"
 
 namespace tally::Codes {
@@ -22,7 +23,7 @@ double Clock_Main::rotationTowards(stage::Point pivot, stage::Point target) {
 void Clock_Main::InitClock() {
     btns.clear();
     for (const char* name : {"btn0", "btn1"}) {
-        stage::NodePtr hand = childByName(name);
+        stage::NodePtr hand = Vemora::Games::finder::lookUp(this, name);
         if (!hand) continue;
         btns.push_back(hand.get());
         stage::Node* h = hand.get();

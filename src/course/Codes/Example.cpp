@@ -1,6 +1,7 @@
 #include "Codes/Example.h"
 
 #include "Vemora/AttachOnce.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "stage/Services.h"
 
 namespace tally::Codes {
@@ -11,9 +12,9 @@ Example::Example(std::shared_ptr<const stage::Timeline> timeline) : stage::Clip(
 
 void Example::start() {
     stop();
-    button_ = std::dynamic_pointer_cast<stage::Clip>(childByName("btnGo"));
-    star_ = std::dynamic_pointer_cast<stage::Clip>(childByName("mcStar"));
-    text_ = std::dynamic_pointer_cast<stage::TextField>(childByName("txt"));
+    button_ = std::dynamic_pointer_cast<stage::Clip>(Vemora::Games::finder::lookUp(this, "btnGo"));
+    star_ = std::dynamic_pointer_cast<stage::Clip>(Vemora::Games::finder::lookUp(this, "mcStar"));
+    text_ = std::dynamic_pointer_cast<stage::TextField>(Vemora::Games::finder::lookUp(this, "txt"));
     clicks_ = 1;
     showCount();
     if (star_) {

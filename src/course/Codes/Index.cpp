@@ -17,7 +17,7 @@ Index::Index(std::shared_ptr<const stage::Timeline> timeline)
 }
 
 stage::Clip* Index::clipNamed(const std::string& name) const {
-    return dynamic_cast<stage::Clip*>(childByName(name).get());
+    return dynamic_cast<stage::Clip*>(Vemora::Games::finder::lookUp(this, name).get());
 }
 
 void Index::init() {
@@ -40,10 +40,8 @@ void Index::ConfigPath() {
 void Index::ConfigMenu() {
     if (stage::Clip* anime = clipNamed("mcAnime")) {
         for (int page = 0; page < pageCount; ++page) {
-            auto holder = anime->childByName("mc" + std::to_string(page));
-            auto caption = holder ? holder->childByName("mc") : nullptr;
-            auto* txt =
-                caption ? dynamic_cast<stage::TextField*>(caption->childByName("txt").get()) : nullptr;
+            const std::string path = "mc" + std::to_string(page) + "/mc/txt";
+            auto* txt = dynamic_cast<stage::TextField*>(Vemora::Games::finder::walk(anime, path).get());
             if (txt) txt->setText(std::to_string(crtVolume) + "-" + std::to_string(page + 1));
         }
     }
@@ -55,7 +53,7 @@ void Index::InitUI() {
     // never reaches a dead shell.
     btnLes.clear();
     for (int i = 0; i < lessonsPerPage; ++i) {
-        stage::NodePtr btn = childByName("btn" + std::to_string(i));
+        stage::NodePtr btn = Vemora::Games::finder::lookUp(this, "btn" + std::to_string(i));
         if (!btn) continue;
         btnLes.push_back(btn);
         btn->listen(
@@ -64,14 +62,19 @@ void Index::InitUI() {
     }
     btnPages.clear();
     for (int p = 0; p < pageCount; ++p) {
-        stage::NodePtr btn = childByName("btnPage" + std::to_string(p));
+        stage::NodePtr btn = Vemora::Games::finder::lookUp(this, "btnPage" + std::to_string(p));
         if (!btn) continue;
         btnPages.push_back(btn);
         btn->listen(
             stage::events::kClick, [this](stage::Event& e) { onPageButton(e.currentNode()->name()); },
             weak_from_this());
     }
-    if (auto exit = childByName("btnExit")) {
+    // The menus are loaded into it.
+    lesContainer_ = Vemora::Games::finder::lookUp(this, "lesContainer");
+    if (auto exit = Vemora::Games::finder::lookUp(this, "btnExit")) {
+        // In kiosk mode a child cannot leave the course.
+        const stage::AppHost* app = stage() ? stage()->appHost() : nullptr;
+        if (app && app->kiosk()) exit->setVisible(false);
         exit->listen(
             stage::events::kClick,
             [this](stage::Event&) {
@@ -99,7 +102,7 @@ void Index::PlayAnime() {
         anime->showFrame(1);
         anime->setFrameAction(anime->frameCount(), [anime] { anime->stop(); });
     }
-    if (auto cover = childByName("mcIntro")) cover->setVisible(true);
+    if (auto cover = Vemora::Games::finder::lookUp(this, "mcIntro")) cover->setVisible(true);
     stage::Stage* st = stage();
     if (st == nullptr) return;
     std::weak_ptr<stage::Node> weakSelf = weak_from_this();
@@ -108,7 +111,8 @@ void Index::PlayAnime() {
         [weakSelf] {
             auto me = std::static_pointer_cast<Index>(weakSelf.lock());
             if (!me) return;
-            if (auto cover = me->childByName("mcIntro")) cover->setVisible(false);
+            if (auto cover = Vemora::Games::finder::lookUpOptional(me.get(), "mcIntro"))
+                cover->setVisible(false);
             if (stage::Clip* a = me->clipNamed("mcAnime")) a->playFrom(2);
         },
         scope());
@@ -135,25 +139,29 @@ std::string Index::menuPath(unsigned index) const {
 
 void Index::LoadMenu(unsigned index) {
     std::weak_ptr<stage::Node> weakSelf = weak_from_this();
-    ldMenu = common.LoadSwf(menuPath(index), childByName("lesContainer").get(),
-                            [weakSelf](const stage::ClipPtr& menuRoot) {
-                                auto me = std::static_pointer_cast<Index>(weakSelf.lock());
-                                if (!me) return;
-                                auto menu = std::make_shared<Vemora::MenuBase>();
-                                menu->InitGame(menuRoot->childByName("container"));
-                                me->SetLogo(true);
-                            });
+    ldMenu = common.LoadSwf(menuPath(index), lesContainer_.get(), [weakSelf](const stage::ClipPtr&) {
+        // The menu (`caidan`) starts itself on its first frame.
+        auto me = std::static_pointer_cast<Index>(weakSelf.lock());
+        if (me) me->SetLogo(true);
+    });
     common.mainDir = lesDir + std::to_string(index) + "/";
 }
 
 void Index::UnloadMenu() {
     common.UnloadSwf(ldMenu);
-    common.ClearMcChildren(childByName("lesContainer").get());
+    common.ClearMcChildren(lesContainer_.get());
     common.PlayDJ();
 }
 
+caidan::caidan(std::shared_ptr<const stage::Timeline> timeline) : stage::Clip(std::move(timeline)) {
+    Vemora::whenFirstOnStage(*this, [this] {
+        // The controller lives as long as the listeners it puts on the menu.
+        std::make_shared<Vemora::MenuBase>()->InitGame(Vemora::Games::finder::lookUp(this, "container"));
+    });
+}
+
 void Index::SetLogo(bool visible) {
-    if (auto logo = childByName("mcLogo")) logo->setVisible(visible);
+    if (auto logo = Vemora::Games::finder::lookUp(this, "mcLogo")) logo->setVisible(visible);
 }
 
 }  // namespace tally::Codes

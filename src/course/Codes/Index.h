@@ -3,8 +3,8 @@
 // cover for a second and then the start animation, and wires the lesson
 // browser: 14 lesson buttons on each of 2 pages, the page buttons and the
 // exit button. A lesson button loads that lesson's menu module into
-// `lesContainer` and starts its `MenuBase`; the menu's requests close it
-// again and show or hide the logo.
+// `lesContainer`, where the menu starts itself; the menu's requests close
+// it again and show or hide the logo.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,7 @@ public:
     std::vector<stage::NodePtr> btnLes;
     std::vector<stage::NodePtr> btnPages;
     std::shared_ptr<module::Loader> ldMenu;
+    stage::NodePtr lesContainer_;
     int crtPage = 0;
     Vemora::Common& common;
 
@@ -56,13 +57,11 @@ private:
     stage::Clip* clipNamed(const std::string& name) const;
 };
 
-// Root clip of a lesson menu module. It has no behaviour of its own: the
-// shell creates the menu's controller (`Vemora::MenuBase`) when the module
-// has loaded. Its class text lets the content builder check the children
-// that the controller needs.
+// Root clip of a lesson menu module: at its first attach it starts the
+// menu's controller (`Vemora::MenuBase`) on its child `container`.
 class caidan : public stage::Clip {
 public:
-    using stage::Clip::Clip;
+    explicit caidan(std::shared_ptr<const stage::Timeline> timeline);
     std::string className() const override { return "Codes.caidan"; }
 };
 

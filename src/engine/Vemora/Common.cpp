@@ -7,13 +7,12 @@
 #include "Vemora/DrawnVerdict.h"
 #include "Vemora/MsgEvent.h"
 #include "module/ModuleData.h"
+#include "stage/Runtime.h"
 #include "stage/Services.h"
 
 namespace tally::Vemora {
 
 namespace {
-
-Common* theInstance = nullptr;
 
 // floor(r * count), kept inside the list should r ever reach 1.
 int pickIndex(double r, int count) {
@@ -29,14 +28,20 @@ stage::SoundChannelPtr Sound::play(const stage::ScopePtr& owner) const {
     return st->soundSystem()->playFile(path_, owner);
 }
 
+namespace {
+// Which instance the runtime holds; made before it, so it outlives it.
+struct Made {
+    Common* instance = nullptr;
+};
+}  // namespace
+
 Common& Common::getInstance() {
-    static Common instance;
-    return instance;
+    return stage::Runtime::current().get<Common>();
 }
 
-Common::Common() {
-    if (theInstance != nullptr) throw std::logic_error("can only be instantiated once");
-    theInstance = this;
+Common::Common() : made_(&stage::Runtime::current().get<Made>().instance) {
+    if (*made_ != nullptr) throw std::logic_error("can only be instantiated once");
+    *made_ = this;
     for (int k = 1; k <= duiCount; ++k)
         duiNames.push_back(std::string(duiDir) + "dui" + std::to_string(k) + module::kModuleSuffix);
     for (int k = 1; k <= cuoCount; ++k)
@@ -44,7 +49,7 @@ Common::Common() {
 }
 
 Common::~Common() {
-    if (theInstance == this) theInstance = nullptr;
+    if (*made_ == this) *made_ = nullptr;
 }
 
 void Common::setStage(stage::Stage* st) {

@@ -71,10 +71,11 @@ public:
     static constexpr const char* lbBaobao = "Baobao";
     static constexpr const char* lbRenzhi2 = "renzhi2";
 
-    // The instance, made at the first call.
+    // The instance of the runtime in use (stage/Runtime.h), made at the
+    // first call; the same one for every call within that runtime.
     static Common& getInstance();
-    // Throws std::logic_error("can only be instantiated once") when an
-    // instance exists already.
+    // Throws std::logic_error("can only be instantiated once") when the
+    // runtime in use has an instance already.
     Common();
     ~Common();
     Common(const Common&) = delete;
@@ -171,6 +172,7 @@ private:
     static void SetMcFrame(stage::Node* clip, int frame);
     static void ResetPos(stage::Node* clip);
 
+    Common** made_;  // the runtime's record of its instance
     stage::Stage* stage_ = nullptr;
     stage::SoundChannelPtr channel_;
 };

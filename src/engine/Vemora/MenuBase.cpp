@@ -1,6 +1,7 @@
 #include "Vemora/MenuBase.h"
 
 #include "Vemora/CustomEvent.h"
+#include "Vemora/Games/TemplateKit.h"
 #include "Vemora/MsgEvent.h"
 #include "module/ModuleData.h"
 #include "stage/Services.h"
@@ -16,13 +17,15 @@ stage::Node* MenuBase::root() const {
 
 stage::Node* MenuBase::host() const {
     auto box = container_.lock();
-    return box ? box->childByName("host").get() : nullptr;
+    return box ? Games::finder::lookUp(box.get(), "host").get() : nullptr;
 }
 
 void MenuBase::InitGame(const stage::NodePtr& container) {
     if (!container) return;
     container_ = container;
     crtLes = Common::lbCaidan;
+    // The activities load into the host: a menu without one is told at once.
+    if (!host()) stage::debuglog::write("menu: no child host in container");
     InitUI();
     InitEvents();
     PlayIntro(true);
@@ -32,7 +35,7 @@ void MenuBase::InitUI() {
     stage::Node* menu = root();
     auto me = std::static_pointer_cast<MenuBase>(shared_from_this());
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        stage::NodePtr entry = menu ? menu->childByName("a" + std::to_string(i + 1)) : nullptr;
+        stage::NodePtr entry = menu ? Games::finder::lookUp(menu, "a" + std::to_string(i + 1)) : nullptr;
         btns_[i] = entry;
         if (!entry) continue;
         entry->fields().set("path", std::string(paths[i]));
@@ -51,7 +54,7 @@ void MenuBase::InitEvents() {
     menu->listen(CustomEvent::LoadSwf, [me](stage::Event& e) {
         if (auto* msg = dynamic_cast<MsgEvent*>(&e)) me->onLoadRequest(msg->param().url);
     });
-    if (auto back = menu->childByName("btnBack")) {
+    if (auto back = Games::finder::lookUp(menu, "btnBack")) {
         back->setHandCursor(true);
         back->listen(stage::events::kClick, [me](stage::Event&) {
             if (stage::Node* r = me->root()) {
@@ -60,7 +63,7 @@ void MenuBase::InitEvents() {
             }
         });
     }
-    if (auto objectives = menu->childByName("mubiao")) {
+    if (auto objectives = Games::finder::lookUp(menu, "mubiao")) {
         objectives->setHandCursor(true);
         objectives->listen(stage::events::kClick, [me](stage::Event&) { me->common.PlayMuBiao(true); });
     }

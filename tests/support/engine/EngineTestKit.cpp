@@ -114,17 +114,14 @@ void EngineTest::SetUp() {
     stage.setSoundSystem(&sound);
     stage::debuglog::setSink([this](std::string_view line) { log.emplace_back(line); });
     common.setStage(&stage);
-    common.mainDir.clear();
-    common.contentDir.clear();
-    auto& env = module::ModuleEnvironment::current();
-    env = module::ModuleEnvironment{};
-    env.post = [this](std::function<void()> fn) { stage.post(std::move(fn)); };
+    module::ModuleEnvironment::current().post = [this](std::function<void()> fn) {
+        stage.post(std::move(fn));
+    };
 }
 
 void EngineTest::TearDown() {
     common.setStage(nullptr);
     stage::debuglog::setSink(nullptr);
-    module::ModuleEnvironment::current() = module::ModuleEnvironment{};
 }
 
 std::filesystem::path EngineTest::makeContentRoot(int cheerFrames) {

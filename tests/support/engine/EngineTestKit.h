@@ -13,6 +13,7 @@
 
 #include "Vemora/Common.h"
 #include "stage/Clip.h"
+#include "stage/Runtime.h"
 #include "stage/Services.h"
 #include "stage/Stage.h"
 
@@ -82,6 +83,10 @@ protected:
     static void dispatchClick(stage::Node& node);
     bool logged(const std::string& line) const;
 
+    // Each test is a program of its own: a fresh shared service, module
+    // environment, class registry and debug log.
+    stage::Runtime runtime;
+    stage::Runtime::Use inUse{runtime};
     stage::Stage stage{800, 600, 24};
     FakeSound sound;
     std::vector<std::string> log;

@@ -1,6 +1,6 @@
 // A test board for one activity variant: the kind's controller made by the
-// class registry, holding every child that the registry says the variant
-// looks up, each a box of its own on a grid (a text field `txt` inside where
+// class registry, holding every child that the variant looks up (as the
+// probe of Vemora/ChildProbe.h sees it), each a box of its own on a grid (a text field `txt` inside where
 // a path asks for one), and ways to play a row's steps on it the way a child
 // would: drags onto slots, clicks on clips, palette then area.
 #pragma once
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Codes/activities/Controller.h"
+#include "Vemora/ChildProbe.h"
 #include "engine/drag_kit.h"
 #include "module/ClassRegistry.h"
 
@@ -22,11 +23,12 @@ protected:
 
     // A new board for `number` of `className`, set up (the previous board
     // leaves the stage). Null when the registry does not know the variant.
-    // `more` names further children (paths, as the registry gives them) for
-    // a variant with rules of its own, whose children the registry does not
-    // know.
+    // `more` names further children (paths below the root) that the probe
+    // cannot see, such as those a played step reads; `without` names
+    // children left out, with all below them.
     Codes::Controller* startBoard(const std::string& className, const std::string& number,
-                                  const std::vector<std::string>& more = {});
+                                  const std::vector<std::string>& more = {},
+                                  const std::vector<std::string>& without = {});
 
     // Plays the step with its own answers.
     void solve(const Codes::Step& step);
@@ -48,6 +50,7 @@ private:
     stage::Point nextCell();
 
     module::ClassRegistry registry_;
+    Vemora::ChildProbe children_{registry_};
     std::shared_ptr<Codes::Controller> board_;
     int cell_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "Codes/activities/ClickScript.h"
 
+#include <algorithm>
 #include <set>
 
 #include "Codes/activities/Controller.h"
@@ -16,6 +17,19 @@ public:
     ActivityKind adjust(ActivityKind kind) const override {
         for (StdButton b : script_.addButtons) kind.buttons.insert(b);
         return kind;
+    }
+
+    // The highest narration number that any act names.
+    int numberedSounds() const override {
+        int most = 0;
+        auto scan = [&](const std::vector<ClipAct>& acts) {
+            for (const ClipAct& a : acts)
+                if (a.act == Act::Narrate) most = std::max(most, a.frame);
+        };
+        scan(script_.setUp);
+        for (const ClickRule& rule : script_.clicks) scan(rule.acts);
+        scan(script_.restart);
+        return most;
     }
 
     void InitGame(Controller& c) override {

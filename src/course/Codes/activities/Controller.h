@@ -34,6 +34,9 @@ public:
     virtual void Restart(Controller&) {}
     // Ends, as a rule, with c.ShowCheer(verdict).
     virtual void Check(Controller&) {}
+    // How many numbered activity sounds ("<label>_Sd1" ..) it narrates; the
+    // content builder asks, so that each lesson carries them.
+    virtual int numberedSounds() const { return 0; }
 };
 
 using VariantMaker = std::function<std::unique_ptr<Variant>()>;
@@ -57,17 +60,14 @@ std::unique_ptr<Variant> makeRowVariant(VariantRow row);
 
 class Controller : public Activity {
 public:
-    Controller(std::shared_ptr<const stage::Timeline> timeline, ActivityType type, std::string className,
-               std::unique_ptr<Variant> variant);
+    // `standard`: the kind's buttons and labels, which the variant may change.
+    Controller(std::shared_ptr<const stage::Timeline> timeline, const ActivityKind& standard,
+               std::string className, std::unique_ptr<Variant> variant);
     std::string className() const override { return className_; }
 
     // The named child of the root clip, or null (with a debug-log line
     // naming the controller and the child).
-    stage::Node* child(const std::string& name);
     stage::NodePtr childPtr(const std::string& name);
-    // Children `prefix + first` .. `prefix + (first + count - 1)`, skipping
-    // (and logging) missing ones.
-    std::vector<stage::NodePtr> family(const std::string& prefix, int count, int first = 0);
 
 protected:
     // Content carries no frame scripts, so the set-up first rests `btnIntro`
@@ -82,7 +82,8 @@ private:
     std::unique_ptr<Variant> variant_;
 };
 
-// The activity classes with their variant tables, for the class registry.
+// The activity classes of every kind (Kinds.h) with their variants, for the
+// class registry.
 void registerActivityClasses(module::ClassRegistry& registry);
 
 // Each kind's table, one screen in its folder (src/course/Codes/activities/<kind>/rows.cpp).

@@ -1,6 +1,8 @@
 // The one variant behind every template row: it sets the row's steps up in
 // order, restarts them in order and asks their checks in order, stopping at
 // the first false. A row whose steps have no check answers nothing.
+#include <algorithm>
+
 #include "Codes/activities/Controller.h"
 
 namespace tally::Codes {
@@ -17,6 +19,14 @@ public:
         for (StdButton b : row_.addButtons) kind.buttons.insert(b);
         for (StdButton b : row_.removeButtons) kind.buttons.erase(b);
         return kind;
+    }
+
+    // A step that plays numbered sounds plays those of its buttons.
+    int numberedSounds() const override {
+        int most = 0;
+        for (const Step& step : row_.steps)
+            if (const auto* play = std::get_if<PlaySound>(&step)) most = std::max(most, play->count);
+        return most;
     }
 
     void InitGame(Controller& c) override {

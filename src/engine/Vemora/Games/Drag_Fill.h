@@ -1,7 +1,8 @@
 // Pictures dragged onto places of their own. An item let go with its
 // position inside a place `area0..` snaps onto it (the lowest place index
-// wins), and a picture that sat there goes back home; the check asks whether each place holds, exactly on its position,
-// the item that the answers name for it.
+// wins), and a picture that sat there goes back home; the check asks whether
+// each place holds, exactly on its position, the item that the answers name
+// for it.
 #pragma once
 
 #include <string>

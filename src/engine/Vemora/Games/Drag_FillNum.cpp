@@ -34,6 +34,10 @@ void Drag_FillNum::Init(const std::string& btnName, const std::string& areaName,
         if (isTransform_) btns_[i]->fields().set(field::kTrans, btns_[i]->matrix());
     }
     areas_ = numberedChildren(container, areaName, static_cast<int>(ans_.size()), kWho);
+    // The check writes the number on each slot into the slot's text and
+    // reads it back: a slot without one can never be right.
+    for (const auto& area : areas_)
+        if (area) namedChild<stage::TextField>(area.get(), "txt", kWho);
     areaTexts_.clear();
     for (const auto& area : areas_) areaTexts_.push_back(area ? textOf(*area) : std::string());
     Restart();

@@ -23,7 +23,7 @@ public:
     // Collects `name + 1` ... `name + count`, attaches the click reaction,
     // then restarts (which sets `mcLight` playing from frame 2).
     void InitGame(const std::string& name, int count, stage::Node* pointContainer);
-    // Every point takes the mouse again, the next point is the second one,
+    // Every point takes the pointer again, the next point is the second one,
     // every segment leaves `host`, no segment follows the pointer, and
     // `mcLight` runs again from frame 2, as on the untouched board.
     void Restart();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "stage/Runtime.h"
 #include "stage/Services.h"
 
 namespace tally::Vemora::Games {
@@ -10,9 +11,12 @@ namespace tally::Vemora::Games {
 namespace finder {
 
 namespace {
+// The observer lives in the runtime in use.
+struct ObserverSlot {
+    Observer fn;
+};
 Observer& observer() {
-    static Observer current;
-    return current;
+    return stage::Runtime::current().get<ObserverSlot>().fn;
 }
 }  // namespace
 

@@ -26,7 +26,8 @@ namespace finder {
 // Sees every child name that the finder is asked for, with the parent it is
 // looked up in (null when there is none), found or not, and whether the
 // asker needs it (false for an optional child such as `btnRotate`). For
-// tests: one observer at a time, none by default.
+// the content builder's probe and for tests: one observer at a time in each
+// runtime (stage/Runtime.h), none by default.
 using Observer = std::function<void(const stage::Node* parent, const std::string& name, bool required)>;
 // Installs `observer` (an empty one removes it) and returns the one it replaces.
 Observer setObserver(Observer observer);

@@ -18,10 +18,11 @@ const std::vector<int> kAnswers = {1, 2, 2, 1};
 class Baobao14 : public Variant {
 public:
     void InitGame(Controller& c) override {
+        life_.renew();
         switches_ = G::numberedChildren<stage::Clip>(&c, "btn", static_cast<int>(kAnswers.size()), kWho);
         pictures_ = {G::namedChild<stage::Clip>(&c, "mc0", kWho),
                      G::namedChild<stage::Clip>(&c, "mc3", kWho)};
-        G::onClickEach(switches_, guard_, [](stage::Clip& clip) {
+        G::onClickEach(switches_, life_, [](stage::Clip& clip) {
             clip.showFrame(clip.frame() == 1 ? 2 : 1);
             clip.stop();
         });
@@ -47,7 +48,7 @@ public:
     }
 
 private:
-    G::HandlerLife guard_;
+    G::HandlerLife life_;
     std::vector<stage::ClipPtr> switches_, pictures_;
 };
 

@@ -26,7 +26,7 @@ public:
         for (const auto& slot : tiles_.Areas()) {
             slots_.push_back(std::dynamic_pointer_cast<stage::Clip>(slot));
             if (!slot) continue;
-            if (auto txt = slot->childByName("txt")) txt->setVisible(false);
+            if (auto txt = G::finder::lookUpOptional(slot.get(), "txt")) txt->setVisible(false);
         }
     }
 

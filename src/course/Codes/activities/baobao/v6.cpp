@@ -19,7 +19,7 @@ const std::vector<std::string> kClosingTiles = {"btn4", "btn6", "btn12", "btn14"
 
 void showText(const stage::ClipPtr& mc, bool show) {
     if (!mc) return;
-    if (auto txt = mc->childByName("txt")) txt->setVisible(show);
+    if (auto txt = G::finder::lookUpOptional(mc.get(), "txt")) txt->setVisible(show);
 }
 
 class Baobao6 : public Variant {

@@ -20,6 +20,7 @@ const std::vector<int> kAnswers = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1, 
 class Game2V10 : public Variant {
 public:
     void InitGame(Controller& c) override {
+        life_.renew();
         clips_ = G::numberedChildren<stage::Clip>(&c, "btn", static_cast<int>(kAnswers.size()), kWho);
         G::onClickEach(clips_, life_,
                        [](stage::Clip& clip) { clip.showFrame(clip.frame() == kChosen ? kPlain : kChosen); });

@@ -29,19 +29,20 @@ public:
     }
 
     void InitGame(Controller& c) override {
+        life_.renew();
         common_ = &c.common;
         palette_ = G::numberedChildren<stage::Clip>(&c, "btnC", static_cast<int>(kColours.size()), kWho);
         regions_ = G::numberedChildren<stage::Clip>(&c, "area", kRegions, kWho);
         pen_ = G::namedChild<stage::Clip>(&c, "mcPen1", kWho);
-        G::onClickEach(palette_, guard_, [this](stage::Clip& btn) {
+        G::onClickEach(palette_, life_, [this](stage::Clip& btn) {
             if (auto i = G::indexBehind(btn.name(), "btnC")) choose(*i);
         });
-        G::onClickEach(regions_, guard_,
+        G::onClickEach(regions_, life_,
                        [this](stage::Clip& region) { common_->SetColor(&region, colour()); });
         if (pen_) {
             pen_->setVisible(false);
             std::weak_ptr<stage::Clip> pen = pen_;
-            c.listen(stage::events::kFrameTick, [alive = guard_.ref(), pen](stage::Event&) {
+            c.listen(stage::events::kFrameTick, [alive = life_.ref(), pen](stage::Event&) {
                 stage::ClipPtr p = pen.lock();
                 if (alive.expired() || !p || !p->parent()) return;
                 const stage::Point at = p->parent()->pointer();
@@ -76,7 +77,7 @@ private:
         if (pen_) pen_->showFrame(index + 1);
     }
 
-    G::HandlerLife guard_;
+    G::HandlerLife life_;
     Vemora::Common* common_ = nullptr;
     std::vector<stage::ClipPtr> palette_, regions_;
     stage::ClipPtr pen_;

@@ -21,8 +21,9 @@ public:
     ActivityKind adjust(ActivityKind kind) const override { return kind.without({StdButton::Next}); }
 
     void InitGame(Controller& c) override {
+        life_.renew();
         mcs_ = G::numberedChildren<stage::Clip>(&c, "mc", kCount, kWho);
-        G::onClickEach(mcs_, guard_, [](stage::Clip& mc) { mc.playFrom(2); });
+        G::onClickEach(mcs_, life_, [](stage::Clip& mc) { mc.playFrom(2); });
     }
 
     void Restart(Controller& c) override { c.common.SetMcsFrame(mcs_, 1); }
@@ -30,7 +31,7 @@ public:
     void Check(Controller& c) override { c.ShowCheer(allStarted(mcs_)); }
 
 private:
-    G::HandlerLife guard_;
+    G::HandlerLife life_;
     std::vector<stage::ClipPtr> mcs_;
 };
 

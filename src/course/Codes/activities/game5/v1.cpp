@@ -22,8 +22,9 @@ constexpr int kPairs = 3;
 class Game5V1 : public Variant {
 public:
     void InitGame(Controller& c) override {
+        life_.renew();
         btns_ = G::numberedChildren<stage::Clip>(&c, "btn", kCards, kWho);
-        G::onClickEach(btns_, guard_, [this, &c](stage::Clip& card) {
+        G::onClickEach(btns_, life_, [this, &c](stage::Clip& card) {
             if (auto k = G::indexBehind(card.name(), "btn"); k && *k >= 0 && *k < kCards) click(c, *k);
         });
         mcs_ = G::numberedChildren(&c, "mc", kPairs, kWho);
@@ -79,7 +80,7 @@ private:
         if (auto* other = card(s)) other->showFrame(1);
     }
 
-    G::HandlerLife guard_;
+    G::HandlerLife life_;
     std::vector<stage::ClipPtr> btns_;
     std::vector<stage::NodePtr> mcs_;
     int crtBtn_ = -1;

@@ -16,7 +16,10 @@ constexpr int kChoices = 5;
 
 class Tanmi1_10 : public Variant {
 public:
+    int numberedSounds() const override { return kChoices; }
+
     void InitGame(Controller& c) override {
+        life_.renew();
         choice_.Init(kChoices, "btn", 1, 2, std::nullopt, {{0, 1, 2, 3, 4}}, &c);
         cover_ = Vemora::Games::namedChild<stage::Clip>(&c, "cover", "tanmi1 10");
         // Runs after the choice template's own reaction to the same click.

@@ -18,6 +18,7 @@ constexpr int kJoinFrame = 4;
 class Tanmi1_14 : public Variant {
 public:
     void InitGame(Controller& c) override {
+        life_.renew();
         mcs_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "mc", kClips, "tanmi1 14");
         btns_ = Vemora::Games::numberedChildren<stage::Clip>(&c, "btn", kClips, "tanmi1 14");
         Vemora::Games::onClickEach(btns_, life_, [this](stage::Clip& btn) {

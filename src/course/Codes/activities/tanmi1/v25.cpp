@@ -20,6 +20,7 @@ public:
     ActivityKind adjust(ActivityKind kind) const override { return kind.with({StdButton::Check}); }
 
     void InitGame(Controller& c) override {
+        life_.renew();
         tiles_.Init("btn", "area", countingUp(1, 10), {6, 5, 1, 3, 2}, &c, false);
         mc_ = Vemora::Games::namedChild<stage::Clip>(&c, "mc", "tanmi1 25");
     }

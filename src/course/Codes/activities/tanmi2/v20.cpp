@@ -32,7 +32,7 @@ public:
     void InitGame(Controller& c) override {
         life_.renew();
         for (int i = 0; i < count_ && i < static_cast<int>(texts_.size()); ++i)
-            if (auto card = c.childByName("btn" + std::to_string(i)))
+            if (auto card = G::finder::lookUpOptional(&c, "btn" + std::to_string(i)))
                 G::setTextOf(*card, texts_[static_cast<size_t>(i)]);
         cards_ = G::draggableItems(&c, "btn", count_, "tanmi2", life_, [this](const stage::NodePtr& card) {
             last_ = card;
