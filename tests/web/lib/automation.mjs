@@ -3,18 +3,21 @@
 // `tally --headless --seed SEED --script - MODULE` prints.
 import { cpus } from 'node:os';
 
-// A scenario's module and seed from its "# tally: [--seed N] [MODULE]" line
+// A scenario's module, seed and kiosk option from its
+// "# tally: [--seed N] [--kiosk] [MODULE]" line
 // (tests/scenarios/run_scenario.sh reads the same line).
 export function scenarioArgs(scriptText) {
   const line = scriptText.match(/^# tally: (.*)$/m);
   const words = line ? line[1].trim().split(/\s+/) : [];
   let seed = 0;
   let module = 'examples/example.tmod';
+  let kiosk = false;
   for (let i = 0; i < words.length; i++) {
     if (words[i] === '--seed') seed = Number(words[++i]);
+    else if (words[i] === '--kiosk') kiosk = true;
     else module = words[i];
   }
-  return { module, seed };
+  return { module, seed, kiosk };
 }
 
 
@@ -29,13 +32,13 @@ export async function openAutomation(page, baseUrl, { timeout = 60000 } = {}) {
 // "exit CODE" (the run's window.tally.exitCode), as run_scenario.sh adds it
 // to the native output. Screenshots the script takes stay in
 // window.tally.screenshots.
-export async function run(page, script, { module, seed = 0 }, { timeout = 60000 } = {}) {
+export async function run(page, script, { module, seed = 0, kiosk = false }, { timeout = 60000 } = {}) {
   let timer;
   try {
     return await Promise.race([
       page.evaluate(
         async ([s, o]) => (await window.tally.run(s, o)) + `exit ${window.tally.exitCode}\n`,
-        [script, { module, seed }],
+        [script, { module, seed, kiosk }],
       ),
       new Promise((_, fail) => {
         timer = setTimeout(() => fail(new Error(`no answer in ${timeout / 1000} s`)), timeout);
