@@ -155,4 +155,23 @@ std::vector<std::string> treeLines(const Node& node) {
     return out;
 }
 
+std::vector<std::string> textLines(const Node& node) {
+    std::vector<std::string> out;
+    // Walked with a list of its own: a deep tree needs no deep stack.
+    std::vector<const Node*> todo{&node};
+    while (!todo.empty()) {
+        const Node* n = todo.back();
+        todo.pop_back();
+        if (!n->visible()) continue;
+        if (const auto* field = dynamic_cast<const stage::TextField*>(n); field && !field->text().empty()) {
+            const stage::Rect b = field->bounds();
+            out.push_back("text " + compactNumber(b.x).dump() + " " + compactNumber(b.y).dump() + " " +
+                          compactNumber(b.width).dump() + " " + compactNumber(b.height).dump());
+        }
+        const auto& kids = n->children();
+        for (auto k = kids.rbegin(); k != kids.rend(); ++k) todo.push_back(k->get());
+    }
+    return out;
+}
+
 }  // namespace tally::automation

@@ -28,4 +28,9 @@ Json dumpNode(const stage::Node& node);
 // text as a JSON string.
 std::vector<std::string> treeLines(const stage::Node& node);
 
+// Lines of the `texts` command: "text X Y WIDTH HEIGHT" (stage bounds) for
+// every text field below `node` that shows (it and its ancestors visible,
+// its text not empty), named or not, in painting order.
+std::vector<std::string> textLines(const stage::Node& node);
+
 }  // namespace tally::automation

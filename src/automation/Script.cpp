@@ -100,6 +100,9 @@ public:
         } else if (name == "tree") {
             cmd_.kind = K::Tree;
             if (words_.size() > 1 && !target(false, "tree takes nothing or @PATH")) return fail();
+        } else if (name == "texts") {
+            cmd_.kind = K::Texts;
+            if (!atMost(0)) return fail();
         } else if (name == "phase") {
             cmd_.kind = K::Phase;
             if (!atMost(0)) return fail();

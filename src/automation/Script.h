@@ -13,7 +13,7 @@
 namespace tally::automation {
 
 struct Command {
-    enum class Kind { Tick, Wait, Move, Down, Up, Click, Dump, Tree, Phase, Screenshot, Echo, Unload };
+    enum class Kind { Tick, Wait, Move, Down, Up, Click, Dump, Tree, Texts, Phase, Screenshot, Echo, Unload };
     Kind kind = Kind::Tick;
     int line = 0;
     std::uint64_t ticks = 1;            // tick

@@ -58,6 +58,9 @@ std::string runCommand(const Command& cmd, const ScriptContext& ctx) {
             for (const auto& line : treeLines(target ? *target : stage)) ctx.out("  " + line);
             break;
         }
+        case K::Texts:
+            for (const auto& line : textLines(stage)) ctx.out(line);
+            break;
         case K::Phase:
             ctx.out(std::string("phase ") + stage::phaseName(stage.phase()));
             break;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "stage/Leaves.h"
+
 #include <sstream>
 
 #include "../stage/StageTestSupport.h"
@@ -144,6 +146,32 @@ TEST_F(ScriptRun, DumpTreeAndEcho) {
     EXPECT_TRUE(lines[3].starts_with(R"(dump btnGo {"name":"btnGo","class":"Clip","frame":1,)")) << lines[3];
     EXPECT_EQ(lines[4], "echo");
     EXPECT_EQ(lines[5], "phase idle");
+}
+
+// Every text field that shows, named or not, nested or not; hidden ones and
+// empty ones are left out.
+TEST_F(ScriptRun, TextsListsTheBoxesOfTheTextFieldsThatShow) {
+    auto makeText = [](const std::string& s, double x, double y) {
+        auto t = std::make_shared<stage::TextField>();
+        t->setText(s);
+        t->setPosition(x, y);
+        return t;
+    };
+    auto group = std::make_shared<stage::Clip>();
+    group->setPosition(100, 0);
+    group->addChild(makeText("7", 10, 20));
+    auto hidden = std::make_shared<stage::Clip>();
+    hidden->setVisible(false);
+    hidden->addChild(makeText("8", 0, 0));
+    stage->addChild(makeText("6", 5, 5));
+    stage->addChild(group);
+    stage->addChild(hidden);
+    stage->addChild(makeText("", 0, 0));
+    EXPECT_EQ(run("texts\n"), 0);
+    ASSERT_EQ(lines.size(), 2u) << output();
+    EXPECT_TRUE(lines[0].starts_with("text 5 5 ")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("text 110 20 ")) << lines[1];
+    EXPECT_EQ(parseLine("texts now", 1).error, "texts takes nothing, not 'now'");
 }
 
 TEST_F(ScriptRun, AQuitRequestEndsTheRunAfterTheCommand) {

@@ -61,7 +61,7 @@ function nativeRun(steps, name) {
   for (const step of steps) {
     if (step.wait) lines.push(`wait ${step.wait}`);
     if (step.tap) lines.push(`dump @${step.tap}`, `click @${step.tap}`, 'wait 150');
-    if (step.shot) lines.push(`wait ${settle}`, `screenshot ${step.shot}.png`);
+    if (step.shot) lines.push(`wait ${settle}`, `screenshot ${step.shot}.png`, `echo texts ${step.shot}`, 'texts');
   }
   const dir = mkdtempSync(join(tmpdir(), `tally-path-${name}-`));
   const output = execFileSync(tally, ['--headless', '--seed', '1', '--content', content, '--script', '-', 'start.tmod'], {
@@ -76,8 +76,18 @@ function nativeRun(steps, name) {
       const { bounds } = JSON.parse(l.slice(l.indexOf('{')));
       return { x: bounds.x + bounds.width / 2, y: bounds.y + bounds.height / 2 };
     });
+  // The text fields on each shot, where the box limit does not hold (pictures.mjs).
+  const texts = {};
+  let shot = null;
+  for (const l of output.split('\n')) {
+    if (l.startsWith('echo texts ')) texts[(shot = l.slice('echo texts '.length))] = [];
+    else if (l.startsWith('text ') && shot) {
+      const [x, y, width, height] = l.split(' ').slice(1).map(Number);
+      texts[shot].push({ x, y, width, height });
+    } else if (!l.startsWith('text ')) shot = null;
+  }
   let k = 0;
-  return { dir, steps: steps.map((s) => (s.tap ? { ...s, at: places[k++] } : s)) };
+  return { dir, texts, steps: steps.map((s) => (s.tap ? { ...s, at: places[k++] } : s)) };
 }
 
 const server = await startNginx(webBuildDir);
@@ -95,7 +105,7 @@ async function shown(pattern, since, timeout = 5000) {
   return false;
 }
 
-async function walk(name, steps, nativeDir) {
+async function walk(name, { steps, dir: nativeDir, texts }) {
   for (const step of steps) {
     if (step.wait) await page.waitForTimeout(step.wait);
     if (!step.tap) continue;
@@ -110,9 +120,9 @@ async function walk(name, steps, nativeDir) {
       await page.waitForTimeout(settle);
       const web = await page.locator('canvas').first().screenshot();
       const native = readFileSync(join(nativeDir, `${step.shot}.png`));
-      const r = await comparePictures(page, dataUrlOf(native), dataUrlOf(web));
+      const r = await comparePictures(page, dataUrlOf(native), dataUrlOf(web), { textBoxes: texts[step.shot] || [] });
       if (r.mean > limits.mean || r.worstBox > limits.box) {
-        failures.push(`${name}: ${step.says}: the screen differs from the native one (mean ${r.mean.toFixed(2)}, worst box ${r.worstBox.toFixed(1)})`);
+        failures.push(`${name}: ${step.says}: the screen differs from the native one (mean ${r.mean.toFixed(2)}, worst box outside text ${r.worstBox.toFixed(1)})`);
         writeFileSync(join(out, `${name}_${step.shot}.native.png`), native);
         writeFileSync(join(out, `${name}_${step.shot}.web.png`), web);
         writeFileSync(join(out, `${name}_${step.shot}.diff.png`), bufferOf(r.diffUrl));
@@ -125,13 +135,13 @@ const online = nativeRun(path, 'online');
 const offline = nativeRun([...openLesson1, ...wrongInGame1], 'offline');
 try {
   await page.goto(server.url);
-  await walk('online', online.steps, online.dir);
+  await walk('online', online);
   // The service worker must have the page under control before the network
   // goes away.
   await serviceWorkerReady(page);
   await browser.context.setOffline(true);
   await page.reload();
-  await walk('offline', offline.steps, offline.dir);
+  await walk('offline', offline);
 } catch (e) {
   failures.push(`the path broke off: ${e.message}`);
 }

@@ -2,8 +2,11 @@
 // second and a half, as tests/screens/ shoots them) drawn by the browser's
 // canvas against the native render. A pair passes when the mean absolute
 // difference is at most 2 levels and no 8x8 box differs by more than 40 on
-// average. Failing pairs are saved in OUT as NAME.native.png, NAME.web.png
-// and NAME.diff.png.
+// average. Text is the one documented exception to the box limit: the
+// browser rasterizes glyphs itself (unhinted, its own anti-aliasing), so the
+// boxes that meet a text field (the script's `texts` lines, padded by a few
+// pixels) count in the mean but not in the box limit. Failing pairs are
+// saved in OUT as NAME.native.png, NAME.web.png and NAME.diff.png.
 //
 //   node pictures.mjs TALLY CONTENT NATIVE_SHOTS OUT
 //
@@ -22,7 +25,14 @@ import { onAutomationPages, run, screenshot } from './lib/automation.mjs';
 import { comparePictures, dataUrlOf, bufferOf } from './lib/pixels.mjs';
 
 import { limits } from './lib/limits.mjs';
-const script = 'tick\nwait 1500\nscreenshot shot.png\n';
+const script = 'tick\nwait 1500\nscreenshot shot.png\ntexts\n';
+// Text fields' boxes from a run's `texts` lines: "text X Y WIDTH HEIGHT".
+const textBoxes = (output) =>
+  output
+    .split('\n')
+    .filter((line) => line.startsWith('text '))
+    .map((line) => line.split(' ').slice(1).map(Number))
+    .map(([x, y, width, height]) => ({ x, y, width, height }));
 
 requireWebSetup('web_pictures');
 const [tally, content, nativeShots, out] = process.argv.slice(2).map((a) => resolve(a));
@@ -58,17 +68,17 @@ await onAutomationPages(browser, server.url, rows, async (page, row) => {
   const nativeUrl = dataUrlOf(readFileSync(row.native));
   let webUrl = null, result = null, problem = null, broken = false;
   try {
-    await run(page, script, { module: row.module, seed: 0 });
+    const output = await run(page, script, { module: row.module, seed: 0 });
     webUrl = await screenshot(page, 'shot.png');
     if (!webUrl) problem = 'the page stored no screenshot';
-    else result = await comparePictures(page, nativeUrl, webUrl);
+    else result = await comparePictures(page, nativeUrl, webUrl, { textBoxes: textBoxes(output) });
   } catch (e) {
     problem = e.message;
     broken = true;
   }
   if (result && result.size !== result.webSize) problem = `the browser's picture is ${result.webSize}, the native one ${result.size}`;
   else if (result && (result.mean > limits.mean || result.worstBox > limits.box)) {
-    problem = `mean difference ${result.mean.toFixed(2)}, worst 8x8 box ${result.worstBox.toFixed(1)} at (${result.worstAt.x}, ${result.worstAt.y})`;
+    problem = `mean difference ${result.mean.toFixed(2)}, worst 8x8 box outside text ${result.worstBox.toFixed(1)} at (${result.worstAt?.x}, ${result.worstAt?.y})`;
   }
   if (problem) {
     failures.push(row.name);
@@ -77,7 +87,7 @@ await onAutomationPages(browser, server.url, rows, async (page, row) => {
     if (webUrl) writeFileSync(join(out, `${row.name}.web.png`), bufferOf(webUrl));
     if (result) writeFileSync(join(out, `${row.name}.diff.png`), bufferOf(result.diffUrl));
   } else {
-    console.log(`ok: ${row.name}: mean ${result.mean.toFixed(2)}, worst box ${result.worstBox.toFixed(1)}`);
+    console.log(`ok: ${row.name}: mean ${result.mean.toFixed(2)}, worst box ${result.worstBox.toFixed(1)} outside text, ${result.textWorst.toFixed(1)} on text`);
   }
   if (broken) throw new Error(problem);
 });

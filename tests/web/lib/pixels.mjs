@@ -1,11 +1,13 @@
 // Compares two PNG images inside a page (the browser decodes them): the mean
 // absolute difference over every pixel's red, green and blue in levels of
-// 0-255, and the largest such mean over any 8x8 box. The second image is
+// 0-255, and the largest such mean over any 8x8 box that meets none of
+// `textBoxes` (padded by `textPad` pixels; the largest over the boxes that
+// do is `textWorst`). The second image is
 // scaled to the first one's size when the sizes differ (noted in the result).
 // Also gives a picture of the difference (each level times four, in red).
-export async function comparePictures(page, nativeUrl, webUrl, box = 8) {
+export async function comparePictures(page, nativeUrl, webUrl, { box = 8, textBoxes = [], textPad = 3 } = {}) {
   return await page.evaluate(
-    async ([a, b, box]) => {
+    async ([a, b, box, textBoxes, textPad]) => {
       const decode = async (url) =>
         await createImageBitmap(await (await fetch(url)).blob(), {
           colorSpaceConversion: 'none',
@@ -38,10 +40,19 @@ export async function comparePictures(page, nativeUrl, webUrl, box = 8) {
           diff.data[i + 3] = 255;
         }
       }
-      let worst = 0, worstAt = null;
+      const onText = (k) => {
+        const x0 = (k % boxesX) * box, y0 = Math.floor(k / boxesX) * box;
+        return textBoxes.some(
+          (t) =>
+            x0 < t.x + t.width + textPad && x0 + box > t.x - textPad && y0 < t.y + t.height + textPad && y0 + box > t.y - textPad,
+        );
+      };
+      let worst = 0, worstAt = null, textWorst = 0;
       for (let k = 0; k < boxSum.length; k++) {
         const m = boxSum[k] / boxCount[k];
-        if (m > worst) {
+        if (onText(k)) {
+          textWorst = Math.max(textWorst, m);
+        } else if (m > worst) {
           worst = m;
           worstAt = { x: (k % boxesX) * box, y: Math.floor(k / boxesX) * box };
         }
@@ -58,12 +69,13 @@ export async function comparePictures(page, nativeUrl, webUrl, box = 8) {
         mean: total / (width * height * 3),
         worstBox: worst,
         worstAt,
+        textWorst,
         size: `${width}x${height}`,
         webSize: `${wb.width}x${wb.height}`,
         diffUrl,
       };
     },
-    [nativeUrl, webUrl, box],
+    [nativeUrl, webUrl, box, textBoxes, textPad],
   );
 }
 
