@@ -27,12 +27,16 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "Codes/activities/Kinds.h"
 #include "engine/BuiltLessonTest.h"
 #include "stage/Leaves.h"
 
@@ -137,6 +141,76 @@ const std::vector<Row> kModules = {
      "tanmi2",
      {Copies{.buttons = {2, 4, 1, 3}, .boardLeft = 90, .boardRight = 720, .y = 612, .clearAbove = 582}}},
 };
+
+// What a right answer moves in a module of the course map: the items and
+// the places they go, as the variant's steps solve themselves (drops onto
+// slots, classes and fills) or list their free pieces (free placement,
+// puzzle boards, a palette in the module root or its panel). Own-rule
+// variants have no steps and give nothing; their hand rows say it.
+struct Moved {
+    std::vector<std::string> items, places;
+};
+
+Moved movedByAnswer(const std::string& module, const std::string& variant) {
+    Moved out;
+    const Codes::CourseKind* kind = Codes::findCourseKind(module);
+    if (!kind) return out;
+    const Codes::KindVariants all = kind->variants();
+    const auto row = std::find_if(all.rows.begin(), all.rows.end(),
+                                  [&](const Codes::VariantRow& r) { return r.number == variant; });
+    if (row == all.rows.end()) return out;
+    std::set<std::string> seenItems, seenPlaces;
+    auto add = [&](const std::string& item, const std::string& place) {
+        if (seenItems.insert(item).second) out.items.push_back(item);
+        if (!place.empty() && seenPlaces.insert(place).second) out.places.push_back(place);
+    };
+    class Recorder : public Codes::BoardHand {
+    public:
+        explicit Recorder(decltype(add)& a) : add_(a) {}
+        void drop(const std::string& item, const std::string& place) override { add_(item, place); }
+        void click(const std::string&) override {}
+
+    private:
+        decltype(add)& add_;
+    };
+    Recorder hand(add);
+    for (const Codes::Step& step : row->steps)
+        std::visit(
+            [&](const auto& s) {
+                using S = std::decay_t<decltype(s)>;
+                if constexpr (std::is_same_v<S, Codes::FreeDrag>) {
+                    for (int i = 0; i < s.itemCount; ++i) add(s.items + std::to_string(i), "");
+                    for (int k = 0; k < s.boardAreas; ++k) add(s.items + "0", "area" + std::to_string(k));
+                } else if constexpr (std::is_same_v<S, Codes::CopyDrags>) {
+                    const std::string at = s.palette == Codes::Palette::InContainer ? ""
+                                           : s.palette == Codes::Palette::InPanel   ? "panelHost/"
+                                                                                    : "-";
+                    if (at != "-")
+                        for (int i = 0; i < s.buttonCount; ++i) add(at + s.buttons + std::to_string(i), "");
+                } else {
+                    Codes::solveStep(s, hand);
+                }
+            },
+            step);
+    return out;
+}
+
+// Every row of the course map: lesson, module, variant.
+struct MapRow {
+    int lesson = 0;
+    std::string module, variant;
+};
+
+std::vector<MapRow> courseMap() {
+    std::vector<MapRow> out;
+    for (const Codes::CourseKind& kind : Codes::courseKinds())
+        for (const MappedModule& m : mappedModules(kind.module)) out.push_back({m.lesson, kind.module, m.variant});
+    return out;
+}
+
+// Modules whose Reach fails for a fault a child meets that is not mended
+// yet, each with the fault.
+const std::map<std::pair<int, std::string>, std::string> kReachLeftOut = {};
 
 std::string folder(int lesson) {
     return "Volume6/lession" + std::to_string(lesson) + "/";
@@ -325,6 +399,7 @@ protected:
 
     void checkFit(const Fit& fit);
     void checkReach(const Reach& reach);
+    void checkReach(const Moved& moved);
     void checkHands(const Hands& hands);
     void checkCopies(const Copies& copies);
     void checkStrokes();
@@ -363,11 +438,18 @@ void ByHandTest::checkFit(const Fit& fit) {
 }
 
 void ByHandTest::checkReach(const Reach& reach) {
+    Moved moved;
+    for (int i = 0; i < reach.count; ++i) moved.items.push_back(reach.items + std::to_string(i));
+    for (int k = 0; k < reach.placeCount; ++k) moved.places.push_back(reach.places + std::to_string(k));
+    checkReach(moved);
+}
+
+void ByHandTest::checkReach(const Moved& moved) {
     std::vector<Rect> digits;
-    for (int i = 0; i < reach.count; ++i) {
-        stage::Node* item = node(reach.items + std::to_string(i));
-        ASSERT_TRUE(item) << reach.items << i;
-        SCOPED_TRACE(item->name());
+    for (const std::string& name : moved.items) {
+        stage::Node* item = node(name);
+        ASSERT_TRUE(item) << name;
+        SCOPED_TRACE(name);
         const Point at = visibleCentre(*item);
         EXPECT_TRUE(isOrUnder(stage.hitTarget(at), *item)) << "something else lies over its middle";
         const Rect b = item->bounds();
@@ -377,10 +459,10 @@ void ByHandTest::checkReach(const Reach& reach) {
     std::vector<Rect> buttons;
     for (const std::string& name : kStandardButtons)
         if (stage::Node* b = node(name); b && b->visible()) buttons.push_back(b->bounds());
-    for (int k = 0; k < reach.placeCount; ++k) {
-        stage::Node* place = node(reach.places + std::to_string(k));
-        ASSERT_TRUE(place) << reach.places << k;
-        SCOPED_TRACE(place->name());
+    for (const std::string& name : moved.places) {
+        stage::Node* place = node(name);
+        ASSERT_TRUE(place) << name;
+        SCOPED_TRACE(name);
         const Rect p = place->bounds();
         EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.width <= kStageWidth && p.y + p.height <= kStageHeight);
         for (const Rect& b : buttons) EXPECT_FALSE(intersects(p, b)) << "under a standard button";
@@ -592,6 +674,29 @@ TEST_F(ByHandTest, Fit) {
 
 TEST_F(ByHandTest, Reach) {
     eachRow<Reach>([&](const Reach& c) { checkReach(c); });
+}
+
+// Reach over every module of the course map that the table does not hold
+// with a Reach row of its own: what the variant's answer moves.
+TEST_F(ByHandTest, ReachEveryModule) {
+    std::set<std::pair<int, std::string>> byHand;
+    for (const Row& row : kModules)
+        for (const Check& check : row.checks)
+            if (std::holds_alternative<Reach>(check)) byHand.insert({row.lesson, row.module});
+    int rows = 0;
+    for (const MapRow& m : courseMap()) {
+        if (byHand.count({m.lesson, m.module}) || kReachLeftOut.count({m.lesson, m.module})) continue;
+        const Moved moved = movedByAnswer(m.module, m.variant);
+        if (moved.items.empty()) continue;
+        SCOPED_TRACE("lesson " + std::to_string(m.lesson) + " " + m.module + " variant " + m.variant);
+        ++rows;
+        if (std::getenv("REACH_DEBUG")) std::fprintf(stderr, "REACH %d %s %s items %zu places %zu\n", m.lesson, m.module.c_str(), m.variant.c_str(), moved.items.size(), moved.places.size());
+        open({m.lesson, m.module, {}});
+        checkReach(moved);
+        close();
+    }
+    RecordProperty("modules", rows);
+    EXPECT_GT(rows, 0);
 }
 
 TEST_F(ByHandTest, Hands) {
