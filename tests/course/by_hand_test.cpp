@@ -2,7 +2,8 @@
 // made, started as the lesson menu starts them and driven only by the
 // pointer (moves, presses, releases and frame ticks), never by setting a
 // position or a rotation in code. One table holds a row a module with the
-// checks that apply to it:
+// checks that apply to it; Reach and Fit also run over every other module of
+// the course map, on what its variant's answer moves:
 //
 // - Fit: each piece let go over its outlined place by a drag covers that
 //   outline within 4 px at some turn that the turn button reaches.
@@ -27,11 +28,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,6 +54,9 @@ using stage::Rect;
 
 constexpr double kStageWidth = 1024, kStageHeight = 768;
 constexpr double kFitTolerance = 4;
+// How near a place must follow a piece's own outline to be its outlined
+// place rather than a slot of about its size.
+constexpr double kSameShape = 2;
 constexpr double kSmallest = 14;
 constexpr double kGrabWidth = 24;
 const std::vector<std::string> kStandardButtons = {"btnIntro", "btnReturn", "btnRestart",
@@ -195,6 +197,11 @@ Moved movedByAnswer(const std::string& module, const std::string& variant) {
     return out;
 }
 
+bool ownRules(const std::string& module, const std::string& variant) {
+    const Codes::CourseKind* kind = Codes::findCourseKind(module);
+    return kind && kind->variants().own.count(variant) > 0;
+}
+
 // Every row of the course map: lesson, module, variant.
 struct MapRow {
     int lesson = 0;
@@ -204,13 +211,10 @@ struct MapRow {
 std::vector<MapRow> courseMap() {
     std::vector<MapRow> out;
     for (const Codes::CourseKind& kind : Codes::courseKinds())
-        for (const MappedModule& m : mappedModules(kind.module)) out.push_back({m.lesson, kind.module, m.variant});
+        for (const MappedModule& m : mappedModules(kind.module))
+            out.push_back({m.lesson, kind.module, m.variant});
     return out;
 }
-
-// Modules whose Reach fails for a fault a child meets that is not mended
-// yet, each with the fault.
-const std::map<std::pair<int, std::string>, std::string> kReachLeftOut = {};
 
 std::string folder(int lesson) {
     return "Volume6/lession" + std::to_string(lesson) + "/";
@@ -311,6 +315,33 @@ double outlineGap(const Polygon& a, const Polygon& b) {
     return gap;
 }
 
+// Whether the place is drawn as the piece's own outline: moved onto each
+// other by their centroids, as turned as they are, the two lie within the
+// few px of kSameShape.
+bool sameShape(const Polygon& piece, const Polygon& place) {
+    if (piece.empty() || place.empty()) return false;
+    const Point a = centroid(piece), b = centroid(place);
+    Polygon moved;
+    for (Point p : piece) moved.push_back({p.x - a.x + b.x, p.y - a.y + b.y});
+    return outlineGap(moved, place) <= kSameShape;
+}
+
+// How far the place's outline shows beyond the piece at most: 0 where what
+// the piece draws (fills and strokes) hides it.
+double uncovered(const stage::Node& piece, const stage::Node& place) {
+    const Polygon drawn = mainOutline(piece), outline = mainOutline(place);
+    if (drawn.empty() || outline.empty()) return std::numeric_limits<double>::infinity();
+    double gap = 0;
+    for (Point p : along(outline))
+        if (!piece.containsPoint(p, true)) gap = std::max(gap, toOutline(p, drawn));
+    return gap;
+}
+
+// Both outlines within reach of each other, either way round.
+double snugGap(const stage::Node& piece, const stage::Node& place) {
+    return outlineGap(mainOutline(piece), mainOutline(place));
+}
+
 bool isOrUnder(const stage::Node* node, const stage::Node& item) {
     for (; node; node = node->parent())
         if (node == &item) return true;
@@ -397,7 +428,23 @@ protected:
         EXPECT_GT(rows, 0);
     }
 
+    // The module's btn0.. and area0.., each run up to the first number
+    // missing.
+    Moved families() {
+        Moved out;
+        for (const std::string family : {"btn", "btnA", "btnB", "num"})
+            for (int i = 0; node(family + std::to_string(i)); ++i)
+                out.items.push_back(family + std::to_string(i));
+        for (const std::string family : {"area", "areaA", "areaB"})
+            for (int k = 0; node(family + std::to_string(k)); ++k)
+                out.places.push_back(family + std::to_string(k));
+        return out;
+    }
+
     void checkFit(const Fit& fit);
+    // How far a piece and its place lie apart.
+    using Gap = double (*)(const stage::Node& piece, const stage::Node& place);
+    void checkFit(const std::vector<int>& pieces, int maxTurns, Gap gap);
     void checkReach(const Reach& reach);
     void checkReach(const Moved& moved);
     void checkHands(const Hands& hands);
@@ -417,23 +464,29 @@ protected:
 };
 
 void ByHandTest::checkFit(const Fit& fit) {
+    std::vector<int> pieces;
+    for (int i = 0; i < fit.pieces; ++i) pieces.push_back(i);
+    checkFit(pieces, fit.maxTurns, snugGap);
+}
+
+void ByHandTest::checkFit(const std::vector<int>& pieces, int maxTurns, Gap gap) {
     stage::Node* rotate = node("btnRotate");
-    for (int i = 0; i < fit.pieces; ++i) {
+    for (int i : pieces) {
         SCOPED_TRACE("piece btn" + std::to_string(i));
         stage::Node* piece = node("btn" + std::to_string(i));
         stage::Node* place = node("area" + std::to_string(i));
         ASSERT_TRUE(piece && place);
         dropOn(*piece, *place);
         double best = std::numeric_limits<double>::infinity();
-        for (int turn = 0; turn <= fit.maxTurns; ++turn) {
+        for (int turn = 0; turn <= maxTurns; ++turn) {
             if (turn > 0) {
                 ASSERT_TRUE(rotate);
                 press(visibleCentre(*rotate));
             }
-            best = std::min(best, outlineGap(mainOutline(*piece), mainOutline(*place)));
+            best = std::min(best, gap(*piece, *place));
             if (best <= kFitTolerance) break;
         }
-        EXPECT_LE(best, kFitTolerance) << "the piece never covers its outline";
+        EXPECT_LE(best, kFitTolerance) << "the piece never covers its outline; gap " << best;
     }
 }
 
@@ -685,14 +738,57 @@ TEST_F(ByHandTest, ReachEveryModule) {
             if (std::holds_alternative<Reach>(check)) byHand.insert({row.lesson, row.module});
     int rows = 0;
     for (const MapRow& m : courseMap()) {
-        if (byHand.count({m.lesson, m.module}) || kReachLeftOut.count({m.lesson, m.module})) continue;
-        const Moved moved = movedByAnswer(m.module, m.variant);
-        if (moved.items.empty()) continue;
+        if (byHand.count({m.lesson, m.module})) continue;
+        Moved moved = movedByAnswer(m.module, m.variant);
+        const bool own = moved.items.empty() && ownRules(m.module, m.variant);
+        if (moved.items.empty() && !own) continue;
         SCOPED_TRACE("lesson " + std::to_string(m.lesson) + " " + m.module + " variant " + m.variant);
         ++rows;
-        if (std::getenv("REACH_DEBUG")) std::fprintf(stderr, "REACH %d %s %s items %zu places %zu\n", m.lesson, m.module.c_str(), m.variant.c_str(), moved.items.size(), moved.places.size());
         open({m.lesson, m.module, {}});
+        // An own-rule variant says nothing of its pieces: the items are the
+        // module's btn0.. and the places its area0.., where it has both.
+        if (own) moved = families();
+        if (own && (moved.items.empty() || moved.places.empty())) {
+            --rows;
+            close();
+            continue;
+        }
         checkReach(moved);
+        close();
+    }
+    RecordProperty("modules", rows);
+    EXPECT_GT(rows, 0);
+}
+
+// Fit over every module of the course map that moves pieces and that the
+// table does not hold with a Fit row: piece btnI whose place areaI is drawn
+// as its own outline (not a number slot) must cover it, leaving at most
+// 4 px of it in sight, once let go there, at some turn of the turn button
+// where there is one. A card a little larger than its place hides it and
+// passes; the table's puzzle rows ask the snug fit both ways.
+TEST_F(ByHandTest, FitEveryModule) {
+    std::set<std::pair<int, std::string>> byHand;
+    for (const Row& row : kModules)
+        for (const Check& check : row.checks)
+            if (std::holds_alternative<Fit>(check)) byHand.insert({row.lesson, row.module});
+    int rows = 0;
+    for (const MapRow& m : courseMap()) {
+        if (byHand.count({m.lesson, m.module})) continue;
+        if (movedByAnswer(m.module, m.variant).items.empty() && !ownRules(m.module, m.variant)) continue;
+        SCOPED_TRACE("lesson " + std::to_string(m.lesson) + " " + m.module + " variant " + m.variant);
+        open({m.lesson, m.module, {}});
+        std::vector<int> outlined;
+        for (int i = 0; node("btn" + std::to_string(i)) && node("area" + std::to_string(i)); ++i) {
+            stage::Node* place = node("area" + std::to_string(i));
+            if (place->childByName("txt")) continue;  // a number slot, no outline
+            if (sameShape(mainOutline(*node("btn" + std::to_string(i))),
+                          mainOutline(*node("area" + std::to_string(i)))))
+                outlined.push_back(i);
+        }
+        if (!outlined.empty()) {
+            ++rows;
+            checkFit(outlined, node("btnRotate") ? 7 : 0, uncovered);
+        }
         close();
     }
     RecordProperty("modules", rows);
