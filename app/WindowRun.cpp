@@ -43,13 +43,6 @@ private:
     std::unique_ptr<std::ofstream> file_;
 };
 
-// Lays out a line of Chinese and Latin text once, so the font files are open
-// and cached before the next screen needs them (the first one has just shown).
-void warmFonts() {
-    stage::TextStyle style;
-    stage::textMeasurer().measure("Tally 你好 0123456789 +-=", style);
-}
-
 }  // namespace
 
 int runWindow(const host::Options& options, std::chrono::steady_clock::time_point started) {
@@ -99,8 +92,9 @@ int runWindow(const host::Options& options, std::chrono::steady_clock::time_poin
         stage::debuglog::write("host: first frame after " + std::to_string(ms.count()) + " ms");
         // Looking for the font costs a few milliseconds of fontconfig's
         // start, which the first picture (the cover) need not wait for.
+        // No fonts are opened ahead for the next screen: once idle after a
+        // screen change the host lets go of the fonts no text uses.
         media::reportMissingCourseFont(std::cerr);
-        warmFonts();
     });
     host->setOnSettled([started] {
         const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - started;

@@ -1,5 +1,5 @@
 // The page's side of the browser build: the canvas, the pointer, Web Audio,
-// full screen, the content fetched into the program's file system, and the
+// full screen, the modules fetched for the program as it opens them, and the
 // automation interface (window.tally). The program calls in through
 // Module.web (src/web/JsBridge.cpp); this file calls the program's exports
 // (web/main.cpp).
@@ -15,7 +15,7 @@
   const screenCtx = canvas.getContext('2d');
   let program = null;
 
-  // ---------- content: fetched into /content ----------
+  // ---------- content put into /content (the started module; automation: all) ----------
   let contentIndex = { files: {} };
   const fetches = new Map();
 
@@ -43,8 +43,8 @@
   }
 
   // Fetches one content file into the file system; resolves false (after a
-  // debug-log line) when it cannot be fetched. A module that is not there
-  // when the program opens it is an empty loader, as a missing file is.
+  // debug-log line) when it cannot be fetched. A started module that is not
+  // there is an empty loader, as a missing file is.
   function fetchContent(path) {
     path = normalise(path);
     if (fetches.has(path)) return fetches.get(path);
@@ -96,38 +96,62 @@
 
   const modules = () => Object.keys(contentIndex.files).filter((p) => p.endsWith('.tmod'));
 
-  // What a child can open next from a module: the other modules of its
-  // folder; from the shell, the shared feedback modules and every lesson's
-  // menu. Fetched in the background, so that they are there when opened.
-  const prefetched = new Set();
-  function prefetchAround(path) {
-    const folder = folderOf(normalise(path));
-    if (prefetched.has(folder)) return;
-    prefetched.add(folder);
-    const all = modules();
-    let next = all.filter((p) => folderOf(p) === folder);
-    if (folder === '' || folder.endsWith('Shared/')) {
-      next = next.concat(all.filter((p) => p.includes('/Shared/') || /\/caidan\.tmod$/.test(p)));
-    } else {
-      next = next.concat(all.filter((p) => p.includes('/Shared/')));
+  // ---------- modules: fetched when the program opens them ----------
+  // The bytes of the modules fetched lately, so that a module opened again
+  // (the shared feedback, a lesson's menu) comes at once.
+  const moduleBytes = new Map();
+  const kKeptModules = 24;
+
+  function fetchModuleBytes(path) {
+    if (moduleBytes.has(path)) {
+      const p = moduleBytes.get(path);
+      moduleBytes.delete(path);
+      moduleBytes.set(path, p);
+      return p;
     }
-    holding++;
-    fetchAll(next, 4).then(() => {
-      if (--holding === 0) releaseHeld();
-    });
+    const p = fetch(contentUrl(path)).then(
+      (r) => {
+        if (r.status === 404) throw new Error('file not found (HTTP 404)');
+        if (!r.ok) throw new Error('not fetched (HTTP ' + r.status + ')');
+        return r.arrayBuffer().then((buffer) => new Uint8Array(buffer));
+      },
+      (e) => {
+        throw new Error('not fetched (' + e.message + ')');
+      });
+    p.catch(() => moduleBytes.delete(path));
+    moduleBytes.set(path, p);
+    while (moduleBytes.size > kKeptModules) moduleBytes.delete(moduleBytes.keys().next().value);
+    return p;
   }
 
-  // While the modules that a press may open are still on their way, input
-  // waits for them (in order), so that a press never opens a module that
-  // is not there yet; a fetch that fails lets it through as well.
-  let holding = 0;
-  const held = [];
-  function pointer(kind, x, y) {
-    if (holding > 0) held.push([kind, x, y]);
-    else program._tally_pointer(kind, x, y);
+  // What a child most likely opens next is fetched ahead, where waiting
+  // would show: the shared feedback modules (they answer every exercise)
+  // and the module after the opened one in its folder (a lesson's menu,
+  // then its games in order).
+  function prefetchAfter(path) {
+    const all = modules();
+    const folder = folderOf(path);
+    const siblings = all.filter((p) => folderOf(p) === folder).sort();
+    const next = siblings[siblings.indexOf(path) + 1];
+    const ahead = next ? [next] : [];
+    if (!prefetchAfter.shared) {
+      prefetchAfter.shared = true;
+      ahead.push(...all.filter((p) => p.includes('/Shared/')));
+    }
+    for (const p of ahead) fetchModuleBytes(p).catch(() => {});
   }
-  function releaseHeld() {
-    while (held.length && holding === 0) program._tally_pointer(...held.shift());
+
+  // A loader's fetch (src/web/ModuleFetch.cpp): resolves with the file's
+  // bytes or rejects with the reason the debug log shows.
+  function fetchModule(file) {
+    const path = normalise(file.startsWith('/content/') ? file.slice('/content/'.length) : file);
+    const bytes = fetchModuleBytes(path);
+    bytes.then(() => prefetchAfter(path), () => {});
+    return bytes;
+  }
+
+  function pointer(kind, x, y) {
+    program._tally_pointer(kind, x, y);
   }
 
   // ---------- drawing: Canvas 2D ----------
@@ -494,6 +518,7 @@
     gfx,
     sound,
     measureText,
+    fetchModule,
     setHandCursor(hand) {
       canvas.style.cursor = hand ? 'pointer' : 'default';
     },
@@ -593,18 +618,8 @@
     const first = fetchContent(name);
     await loadProgram();
     await first;
-    // Every module the program opens: what can come next is fetched.
-    const FS = program.FS;
-    const open = FS.open;
-    FS.open = function (path, flags, ...rest) {
-      const stream = open.call(this, path, flags, ...rest);
-      const reading = typeof flags === 'string' ? flags === 'r' : (flags & 3) === 0;
-      if (reading && typeof path === 'string' && path.startsWith('/content/') && path.endsWith('.tmod'))
-        prefetchAround(path.slice('/content/'.length));
-      return stream;
-    };
     program.ccall('tally_start', null, ['string', 'number', 'string'], [startModule, kiosk ? 1 : 0, startSeed]);
-    prefetchAround(name);
+    prefetchAfter(name);
     document.getElementById('loading').style.display = 'none';
     listen();
     requestAnimationFrame(loop);
@@ -649,7 +664,7 @@
       ready,
       screenshots,
       exitCode: 0,
-      // Runs a script as `tally --headless --seed N --script - MODULE` does
+      // Runs a script as `tally --headless --seed N [--kiosk] --script - MODULE` does
       // and resolves with its output. Images are decoded by the browser in
       // the background: a run whose screenshots met one still decoding runs
       // again once it is ready (the virtual clock gives the same run).
@@ -661,7 +676,8 @@
         for (let pass = 0; pass < 4; ++pass) {
           gfx.missedImages = false;
           await freshProgram();
-          out = program.ccall('tally_run_script', 'string', ['string', 'string', 'string'], [script, module, seed]);
+          out = program.ccall('tally_run_script', 'string', ['string', 'string', 'string', 'number'],
+            [script, module, seed, options.kiosk ? 1 : 0]);
           const pending = gfx.pendingImages();
           if (!gfx.missedImages || !pending.length) break;
           await Promise.all(pending);

@@ -1,6 +1,8 @@
 // The course in the browser: the functions the page's script (host.js)
-// calls. The page fetches the content into the program's file system under
-// /content before it starts a module or an automation run.
+// calls. The page puts the started module into the program's file system
+// under /content before it starts the course (its header sets the stage);
+// every module opened later is fetched when it is opened. Automation runs
+// find every module there already, as a native headless run does.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "stage/Runtime.h"
 #include "stage/Services.h"
 #include "web/JsBridge.h"
+#include "web/ModuleFetch.h"
 #include "web/TextLayout.h"
 #include "web/WebAutomation.h"
 #include "web/WebHost.h"
@@ -62,6 +65,7 @@ EMSCRIPTEN_KEEPALIVE void tally_start(const char* moduleName, int kiosk, const c
     web::WebStart start{moduleName, kiosk != 0, seedOf(seed)};
     auto& env = module::ModuleEnvironment::current();
     env.baseDir.clear();
+    web::installModuleFetch();
     const std::string name = start.module.empty() ? automation::kStartModule : start.module;
     host() = std::make_unique<web::WebHost>(start, module::readModuleFile(env.resolve(name), name));
 }
@@ -96,15 +100,21 @@ EMSCRIPTEN_KEEPALIVE void tally_sound_failed(int channel) {
     if (host()) host()->sound().failed(channel);
 }
 
+// The page's answer to a module fetch (web::moduleFetched).
+EMSCRIPTEN_KEEPALIVE void tally_module_fetched(int request, const unsigned char* bytes, int size,
+                                               const char* error) {
+    web::moduleFetched(request, bytes, bytes ? std::size_t(size) : 0, error);
+}
+
 EMSCRIPTEN_KEEPALIVE int tally_set_sound_lengths(const char* json) {
     return web::setSoundLengths(json) ? 1 : 0;
 }
 
 // The output of an automation run; valid until the next run.
 EMSCRIPTEN_KEEPALIVE const char* tally_run_script(const char* script, const char* moduleName,
-                                                  const char* seed) {
+                                                  const char* seed, int kiosk) {
     static std::string out;
-    out = web::runAutomation(script, moduleName, seedOf(seed));
+    out = web::runAutomation(script, moduleName, seedOf(seed), kiosk != 0);
     return out.c_str();
 }
 

@@ -1,9 +1,12 @@
 #include "host/SdlHost.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -14,6 +17,7 @@
 #include "host/SdlInput.h"
 #include "media/Letterbox.h"
 #include "media/Renderer.h"
+#include "media/TextLayout.h"
 #include "stage/Services.h"
 
 namespace tally::host {
@@ -179,6 +183,7 @@ bool SdlHost::step(double maxWaitMs) {
     SDL_Event event;
     bool woken = false;
     if (idle) {
+        if (renderer_->coversSeen() != coversSeen_) releaseAfterScreenChange();
         // Nothing runs: sleep until input, or the next frame with work.
         const double wait = std::clamp(std::min(*idle, maxWaitMs), 0.0, kMaxIdleWaitMs);
         woken = SDL_WaitEventTimeout(&event, int(std::ceil(wait))) != 0;
@@ -225,6 +230,22 @@ bool SdlHost::step(double maxWaitMs) {
     }
     exposed_ = false;
     return !quitting_;
+}
+
+void SdlHost::releaseAfterScreenChange() {
+    const auto started = std::chrono::steady_clock::now();
+    coversSeen_ = renderer_->coversSeen();
+    renderer_->releaseCaches();
+    media::releaseFontCaches();
+    // What the screens before freed lies in the middle of the heap, where
+    // the allocator keeps it unless asked.
+    malloc_trim(0);
+    ++releases_;
+    stage::debuglog::write(
+        "host: a new screen; let go of what the screens before kept in " +
+        std::to_string(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) +
+        " ms");
 }
 
 void SdlHost::handle(const SDL_Event& event) {

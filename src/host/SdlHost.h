@@ -86,6 +86,11 @@ public:
     // Pixels the renderer keeps for drags are let go after this long
     // without a drawn frame (they cost up to 4 MB).
     static constexpr double kKeepForDragsMs = 3000;
+    // After a screen change (a new screen covers the whole view), once the
+    // stage is idle, the host lets go of what the screens before it kept:
+    // text layouts, fonts and glyphs only they used, decoded images of
+    // nodes gone, and the allocator's free pages.
+    std::uint64_t releases() const { return releases_; }
     // How long the loop would sleep past frames now: nullopt when the next
     // frame is to run (the stage has work, a change waits to be drawn, an
     // event came since the last frame); else the milliseconds until the
@@ -112,6 +117,7 @@ private:
     void draw();
     double now() const;
     void skipSleptFrames(bool wokenByEvent);
+    void releaseAfterScreenChange();
 
     stage::Stage& stage_;
     SdlHostOptions options_;
@@ -132,6 +138,8 @@ private:
     double lastDrawMs_ = 0;
     std::uint64_t canvasGeneration_ = 0;
     std::uint64_t ticks_ = 0;
+    std::uint64_t coversSeen_ = 0;  // the renderer's count at the last release
+    std::uint64_t releases_ = 0;
 };
 
 }  // namespace tally::host

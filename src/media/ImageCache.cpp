@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "stage/Services.h"
+
 namespace tally::media {
 namespace {
 
@@ -25,12 +27,26 @@ ImageCache::~ImageCache() {
         if (surface) cairo_surface_destroy(surface);
 }
 
+void ImageCache::keepOnly(const std::unordered_set<std::string>& ids) {
+    for (auto it = surfaces_.begin(); it != surfaces_.end();) {
+        if (ids.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second) cairo_surface_destroy(it->second);
+        it = surfaces_.erase(it);
+    }
+}
+
 cairo_surface_t* ImageCache::surfaceFor(const stage::ImageData& image) {
     auto it = surfaces_.find(image.id);
     if (it != surfaces_.end()) return it->second;
     ByteReader reader{&image.png};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        // Said once: the image is remembered as unreadable and not tried again.
+        stage::debuglog::write("image " + image.id + ": the PNG cannot be decoded (" +
+                               cairo_status_to_string(cairo_surface_status(surface)) + "), nothing is drawn");
         cairo_surface_destroy(surface);
         surface = nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "stage/Leaves.h"
 
@@ -21,6 +22,8 @@ public:
     // (remembered, so a bad image is tried once).
     cairo_surface_t* surfaceFor(const stage::ImageData& image);
     std::size_t size() const { return surfaces_.size(); }
+    // Drops the decoded images whose ids are not in `ids`.
+    void keepOnly(const std::unordered_set<std::string>& ids);
 
 private:
     std::unordered_map<std::string, cairo_surface_t*> surfaces_;

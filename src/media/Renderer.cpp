@@ -62,7 +62,9 @@ struct Renderer::Record {
 
     const void* contentKey = nullptr;  // the shape or image drawn
     std::unique_ptr<DrawingLayer> layer;
-    LayoutPtr layout;
+    LayoutPtr layout;       // made again from text, style and width when let go
+    stage::Rect ink;        // the layout's ink box, kept when the layout is let go
+    bool measured = false;  // text, style, boxWidth and ink hold the field's
     std::string text;
     stage::TextStyle style;
     double boxWidth = -1;
@@ -70,6 +72,13 @@ struct Renderer::Record {
     PixelBox filteredBox;
 
     bool alive(const Node& n) const { return !owned || (!self.expired() && self.lock().get() == &n); }
+    // Lets go of what is made again when next drawn: the layout, the glow
+    // pixels, a drawing's kept pixels.
+    void letGo() {
+        layout.reset();
+        filtered.reset();
+        layer.reset();
+    }
 };
 
 // The lifted node as pixels, drawn once and copied while it only moves by
@@ -275,15 +284,17 @@ PixelBox Renderer::updateContent(const Node& n, const Matrix& m, Record& r) {
                         : PixelBox{};
     } else if (r.kind == Content::Text) {
         const auto* field = static_cast<const stage::TextField*>(&n);
-        if (!r.layout || r.text != field->text() || !(r.style == field->style()) ||
+        if (!r.measured || r.text != field->text() || !(r.style == field->style()) ||
             r.boxWidth != field->boxWidth()) {
+            r.measured = true;
             r.text = field->text();
             r.style = field->style();
             r.boxWidth = field->boxWidth();
             r.layout = layoutText(r.text, r.style, r.boxWidth);
+            r.ink = inkRect(r.layout.get());
             changed = true;
         }
-        const stage::Rect ink = inkRect(r.layout.get());
+        const stage::Rect ink = r.ink;
         PixelBox local = ink.width > 0 && ink.height > 0 ? PixelBox::of(ink) : PixelBox{};
         if (field->boxWidth() > 0 && field->boxHeight() > 0 && !local.empty)
             local.unite(PixelBox{0, 0, field->boxWidth(), field->boxHeight(), false});
@@ -377,7 +388,58 @@ const std::vector<PixelBox>& Renderer::render(const stage::Stage& stage, cairo_s
     pass_ = Pass::All;
     cairo_destroy(cr);
     cairo_surface_flush(target);
+    restUnderCover(stage, PixelBox::of(letterbox.viewport()).intersected(surfaceBox_));
     return drawn_;
+}
+
+void Renderer::restUnderCover(const stage::Stage& stage, const PixelBox& view) {
+    coverPath_.clear();
+    const Node* cover = findCover(stage, view);
+    // The same node, unless it is gone and another took its address.
+    if (cover == restCover_ && (!cover || !restCoverOwned_ || !restCoverRef_.expired())) return;
+    restCover_ = cover;
+    restCoverRef_ = cover ? cover->weak_from_this() : std::weak_ptr<const Node>();
+    restCoverOwned_ = !restCoverRef_.expired();
+    if (!cover) return;
+    ++coversSeen_;
+    const std::unordered_set<const Node*> path(coverPath_.begin(), coverPath_.end());
+    letGoBelow(stage, *cover, path);
+}
+
+bool Renderer::letGoBelow(const Node& n, const Node& cover, const std::unordered_set<const Node*>& path) {
+    if (&n == &cover) return true;
+    if (!path.count(&n)) {
+        letGoAll(n);
+        return false;
+    }
+    // Its own drawing and the children before the cover's lie under it.
+    if (auto it = records_.find(&n); it != records_.end()) it->second.letGo();
+    for (const auto& k : n.children())
+        if (letGoBelow(*k, cover, path)) return true;
+    return false;
+}
+
+void Renderer::letGoAll(const Node& n) {
+    if (auto it = records_.find(&n); it != records_.end()) it->second.letGo();
+    for (const auto& k : n.children()) letGoAll(*k);
+}
+
+void Renderer::releaseCaches() {
+    std::unordered_set<std::string> drawnImages;
+    for (auto& [key, r] : records_) {
+        r.layout.reset();
+        if (r.kind != Content::Image) continue;
+        // A node removed since the last frame may have taken its image along.
+        if (const auto node = r.self.lock())
+            if (const auto& image = static_cast<const stage::ImageNode&>(*node).image())
+                drawnImages.insert(image->id);
+    }
+    images_.keepOnly(drawnImages);
+}
+
+std::size_t Renderer::layoutsHeld() const {
+    return std::size_t(std::count_if(records_.begin(), records_.end(),
+                                     [](const auto& entry) { return entry.second.layout != nullptr; }));
 }
 
 void Renderer::releaseKept() {
@@ -572,7 +634,12 @@ void Renderer::drawContent(cairo_t* cr, const Node& n, Record& r, double alpha) 
     if (r.kind == Content::Shape) {
         drawShape(cr, *static_cast<const stage::ShapeNode&>(n).shape(), alpha);
     } else if (r.kind == Content::Drawing) {
-        r.layer->paint(cr, static_cast<const stage::DrawingNode&>(n).strokes());
+        const auto& strokes = static_cast<const stage::DrawingNode&>(n).strokes();
+        if (!r.layer) {
+            r.layer = std::make_unique<DrawingLayer>();
+            r.layer->update(strokes, r.m, surfaceBox_);
+        }
+        r.layer->paint(cr, strokes);
     } else if (r.kind == Content::Image) {
         const stage::ImageData& data = *static_cast<const stage::ImageNode&>(n).image();
         cairo_surface_t* image = images_.surfaceFor(data);
@@ -594,6 +661,7 @@ void Renderer::drawContent(cairo_t* cr, const Node& n, Record& r, double alpha) 
         const std::uint32_t rgb = static_cast<const stage::TextField&>(n).style().rgb;
         cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                               (rgb & 0xFF) / 255.0, alpha);
+        if (!r.layout) r.layout = layoutText(r.text, r.style, r.boxWidth);
         cairo_move_to(cr, 0, 0);
         pango_cairo_show_layout(cr, r.layout.get());
         cairo_new_path(cr);

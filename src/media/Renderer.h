@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "media/Backdrop.h"
@@ -53,6 +54,19 @@ public:
     bool liftedImageKept() const;
     // Nodes left undrawn so far because an opaque node above covered them.
     std::size_t coveredSkips() const { return coveredSkips_; }
+
+    // When a node comes to cover the whole view (a new screen over the one
+    // before), the records of what lies under it let go of their layouts,
+    // glow pixels and drawing pixels; they are made again when next drawn.
+    // Counts the covers so far, so a host can tell that the screen changed.
+    std::uint64_t coversSeen() const { return coversSeen_; }
+    // Lets go of every text layout, the shown ones too (each is laid out
+    // again when next drawn), so that the fonts only they held can go, and
+    // of the decoded images of nodes no longer on the stage.
+    void releaseCaches();
+    // Records holding a text layout; images decoded.
+    std::size_t layoutsHeld() const;
+    std::size_t decodedImages() const { return images_.size(); }
 
 private:
     struct Record;
@@ -99,6 +113,14 @@ private:
     // drawn as they are (no see-through, tinted or glowing ancestor); fills
     // coverPath_ with its ancestors.
     const stage::Node* findCover(const stage::Node& n, const PixelBox& area);
+    // Finds what covers the whole `view`; when that is a node other than
+    // last time's, what lies under it lets go (letGoBelow).
+    void restUnderCover(const stage::Stage& stage, const PixelBox& view);
+    // Lets go in the records painted before `cover`; `path` holds its
+    // ancestors. True once the cover is reached.
+    bool letGoBelow(const stage::Node& n, const stage::Node& cover,
+                    const std::unordered_set<const stage::Node*>& path);
+    void letGoAll(const stage::Node& n);
     // Drawing pass (pass_): only nodes whose boxes meet the view (the
     // damage, or view_) when `cull`.
     void draw(cairo_t* cr, const stage::Node& n, bool cull);
@@ -127,6 +149,10 @@ private:
     std::vector<const stage::Node*> coverPath_;
     bool reachedCover_ = false;
     std::size_t coveredSkips_ = 0;
+    const stage::Node* restCover_ = nullptr;  // what covered the whole view at the last check
+    std::weak_ptr<const stage::Node> restCoverRef_;
+    bool restCoverOwned_ = false;  // held by a shared_ptr, so restCoverRef_ tells when it is gone
+    std::uint64_t coversSeen_ = 0;
     const PixelBox* view_ = nullptr;
     ImageCache images_;
     Damage damage_;

@@ -1,5 +1,7 @@
 #include "media/TextLayout.h"
 
+#include <pango/pangofc-fontmap.h>
+
 #include <iostream>
 #include <string>
 
@@ -111,6 +113,29 @@ stage::Rect inkRect(PangoLayout* layout) {
     pango_layout_get_extents(layout, &ink, &logical);
     const double k = 1.0 / PANGO_SCALE;
     return {ink.x * k, ink.y * k, ink.width * k, ink.height * k};
+}
+
+void releaseFontCaches() {
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(map));
+    // Cairo keeps the last 256 scaled fonts that went out of use, each with
+    // its glyph images and, through its font face, the open font file; it
+    // drops the oldest only when another one goes out of use. Scaled fonts
+    // of an empty user font, made and dropped, push them out; a font pushed
+    // out can let go of one more (the one it was made from), so twice.
+    // What stays is 256 small fonts with no glyphs.
+    constexpr int kKeptScaledFonts = 256;
+    cairo_font_face_t* face = cairo_user_font_face_create();
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    for (int i = 1; i <= 2 * kKeptScaledFonts; ++i) {
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, i, i);
+        cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
+    }
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
 }
 
 stage::Rect PangoTextMeasurer::measure(const std::string& text, const stage::TextStyle& style) const {

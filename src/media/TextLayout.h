@@ -25,6 +25,12 @@ LayoutPtr layoutText(const std::string& text, const stage::TextStyle& style, dou
 // Ink box of a layout in its own coordinates (pixels at scale 1).
 stage::Rect inkRect(PangoLayout* layout);
 
+// Lets go of the fonts no layout uses any more: Pango's font cache (the
+// fonts it keeps for later layouts) and the scaled fonts Cairo keeps after
+// their last use, with their glyph images and open font files. Later
+// layouts open what they need again.
+void releaseFontCaches();
+
 // Measures text with the same layouts that the renderer draws.
 class PangoTextMeasurer : public stage::TextMeasurer {
 public:

@@ -22,7 +22,23 @@ std::filesystem::path ModuleEnvironment::resolve(const std::string& name) const 
 }
 
 void Loader::load(const std::string& path, std::function<void(const stage::ClipPtr&)> onComplete) {
-    loadRead(path, readModuleFile(ModuleEnvironment::current().resolve(path), path), std::move(onComplete));
+    const ModuleEnvironment& env = ModuleEnvironment::current();
+    if (!env.fetch) {
+        loadRead(path, readModuleFile(env.resolve(path), path), std::move(onComplete));
+        return;
+    }
+    unload();
+    path_ = path;
+    std::weak_ptr<Loader> self = std::static_pointer_cast<Loader>(weak_from_this().lock());
+    env.fetch(env.resolve(path), [self, serial = loadSerial_, path,
+                                  onComplete = std::move(onComplete)](FetchedModule fetched) mutable {
+        auto loader = self.lock();
+        if (!loader || serial != loader->loadSerial_) return;  // unloaded or replaced meanwhile
+        loader->accept(serial,
+                       fetched.error.empty() ? readModule(fetched.bytes, path)
+                                             : ModuleReadResult{nullptr, fetched.error},
+                       std::move(onComplete));
+    });
 }
 
 void Loader::loadRead(const std::string& path, ModuleReadResult result,
@@ -30,11 +46,14 @@ void Loader::loadRead(const std::string& path, ModuleReadResult result,
     // A loader holds one module: a new load replaces whatever it had.
     unload();
     path_ = path;
-    const std::uint64_t serial = loadSerial_;
+    accept(loadSerial_, std::move(result), std::move(onComplete));
+}
 
-    const ModuleEnvironment& env = ModuleEnvironment::current();
+// Posts the completion of a read module, or records why there is none.
+void Loader::accept(std::uint64_t serial, ModuleReadResult result,
+                    std::function<void(const stage::ClipPtr&)> onComplete) {
     if (!result.ok()) {
-        stage::debuglog::write("module " + path + ": " + result.error);
+        stage::debuglog::write("module " + path_ + ": " + result.error);
         failed_ = true;
         return;
     }
@@ -45,6 +64,7 @@ void Loader::loadRead(const std::string& path, ModuleReadResult result,
                                         onComplete = std::move(onComplete)] {
         if (auto loader = self.lock()) loader->complete(serial, data, onComplete);
     };
+    const ModuleEnvironment& env = ModuleEnvironment::current();
     if (env.post)
         env.post(std::move(completion));
     else if (stage())

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "module/ClassRegistry.h"
 #include "module/ModuleData.h"
@@ -18,6 +19,12 @@
 
 namespace tally::module {
 
+// A module file's bytes as a host's fetch hands them back, or why there are none.
+struct FetchedModule {
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // "" when fetched
+};
+
 // Where modules come from, set once by the host.
 struct ModuleEnvironment {
     std::filesystem::path contentRoot;  // folder that relative names start from
@@ -25,6 +32,10 @@ struct ModuleEnvironment {
     ClassRegistry* registry = nullptr;  // ClassRegistry::global() when null
     // Queues work for the main thread; the host points it at Stage::post.
     std::function<void(std::function<void()>)> post;
+    // Optional: a host whose files arrive later (the browser) fetches a
+    // module's file here and calls `done` once, on the main thread, when
+    // its bytes or an error are in. Unset, loaders read the file at once.
+    std::function<void(const std::filesystem::path& file, std::function<void(FetchedModule)> done)> fetch;
 
     // The environment of the runtime in use (stage/Runtime.h).
     static ModuleEnvironment& current();
@@ -39,7 +50,9 @@ public:
 
     // Starts loading `path` (a module name as content writes it, suffix
     // included), resolved by ModuleEnvironment::current(). The file is read
-    // at once; `onComplete` runs once, later (posted through the
+    // at once, or asked of the environment's fetch and read when its bytes
+    // come (an unload or a new load before then drops them); `onComplete`
+    // runs once, later (posted through the
     // environment, else the loader's stage, else as soon as the loader is on
     // a stage), with the root clip, which is then a child of this loader and
     // carries the load's own scope, so it may be moved elsewhere. Loading
@@ -58,7 +71,7 @@ public:
     const std::string& path() const { return path_; }
     stage::ClipPtr content() const { return root_.lock(); }
     bool loaded() const { return loaded_; }
-    // The last load could not read its file: it will never complete.
+    // The last load could not read (or fetch) its file: it will never complete.
     bool failed() const { return failed_; }
     const stage::ScopePtr& moduleScope() const { return scope_; }
     std::shared_ptr<const ModuleData> data() const { return data_; }
@@ -67,6 +80,8 @@ protected:
     void onStageChanged(stage::Stage* old, stage::Stage* now) override;
 
 private:
+    void accept(std::uint64_t serial, ModuleReadResult result,
+                std::function<void(const stage::ClipPtr&)> onComplete);
     void complete(std::uint64_t serial, std::shared_ptr<const ModuleData> data,
                   const std::function<void(const stage::ClipPtr&)>& onComplete);
 

@@ -61,6 +61,21 @@ EM_JS(void, tally_js_store_screenshot, (const char* name, double vx, double vy, 
     Module.web.storeScreenshot(UTF8ToString(name), vx, vy, vw, vh, w, h);
 });
 EM_JS(void, tally_js_resize_canvas, (int w, int h), { Module.web.resizeCanvas(w, h); });
+// The bytes are copied into the program's memory for the call and freed after it.
+EM_JS(void, tally_js_fetch_module, (int request, const char* path), {
+    Module.web.fetchModule(UTF8ToString(path)).then((bytes) => {
+        const at = _malloc(Math.max(1, bytes.length));
+        HEAPU8.set(bytes, at);
+        try {
+            Module._tally_module_fetched(request, at, bytes.length, 0);
+        } finally {
+            _free(at);
+        }
+    }, (e) => {
+        Module.ccall('tally_module_fetched', null, ['number', 'number', 'number', 'string'],
+                     [request, 0, 0, String((e && e.message) || e)]);
+    });
+});
 // clang-format on
 
 namespace tally::web::js {
@@ -123,6 +138,9 @@ void playSound(int channel, const std::string& path, const std::uint8_t* mp3, st
 }
 void stopSound(int channel) {
     tally_js_stop_sound(channel);
+}
+void fetchModule(int request, const std::string& path) {
+    tally_js_fetch_module(request, path.c_str());
 }
 void setHandCursor(bool hand) {
     tally_js_set_hand_cursor(hand ? 1 : 0);

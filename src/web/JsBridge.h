@@ -54,6 +54,11 @@ TextMetrics measureText(const std::string& text, const std::string& font);
 void playSound(int channel, const std::string& path, const std::uint8_t* mp3, std::size_t size);
 void stopSound(int channel);
 
+// --- modules ---
+// Fetches a module file (a path under the program's /content) and answers
+// through the program's tally_module_fetched(request, ...), later.
+void fetchModule(int request, const std::string& path);
+
 // --- the page ---
 void setHandCursor(bool hand);
 void setFullScreen(bool on);

@@ -55,7 +55,7 @@ bool setSoundLengths(const std::string& text) {
 }
 
 std::string runAutomation(const std::string& script, const std::string& module,
-                          std::optional<std::uint64_t> seed) {
+                          std::optional<std::uint64_t> seed, bool kiosk) {
     std::string out;
     automation::HeadlessMedia media;
     media.installTextMeasurer = installTextMeasurer;
@@ -70,7 +70,7 @@ std::string runAutomation(const std::string& script, const std::string& module,
     media.announceStage = [](stage::Stage* stage) { Vemora::Common::getInstance().setStage(stage); };
     std::istringstream in(script);
     {
-        automation::HeadlessRun run({module, "/content", seed}, media, [&out](std::string_view line) {
+        automation::HeadlessRun run({module, "/content", seed, kiosk}, media, [&out](std::string_view line) {
             out.append(line);
             out += '\n';
         });

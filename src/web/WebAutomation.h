@@ -15,10 +15,10 @@ namespace tally::web {
 // False when the text is no such JSON.
 bool setSoundLengths(const std::string& json);
 
-// Runs `script` on `module` ("" = the start module) and gives every line
-// it printed, each ended by '\n'.
+// Runs `script` on `module` ("" = the start module), as a kiosk when
+// `kiosk`, and gives every line it printed, each ended by '\n'.
 std::string runAutomation(const std::string& script, const std::string& module,
-                          std::optional<std::uint64_t> seed);
+                          std::optional<std::uint64_t> seed, bool kiosk = false);
 
 // The exit code of the last run: 0, or 2 after a script error.
 int& lastExitCode();

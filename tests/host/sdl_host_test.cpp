@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "host/QuitSignals.h"
 #include "host/SdlHost.h"
@@ -163,6 +164,49 @@ TEST_F(SdlHostTest, LetsGoOfTheArtKeptForDragsWhenIdle) {
     EXPECT_GT(host->renderer().backdropTiles(), 0u);
     stepAt(dropped + SdlHost::kKeepForDragsMs + 50);
     EXPECT_EQ(host->renderer().backdropTiles(), 0u);
+}
+
+// A screen that covers the whole window and shows a caption.
+stage::NodePtr screenWithCaption(const std::string& caption) {
+    auto screen = squareClip();
+    screen->setScaleX(10.24);
+    screen->setScaleY(7.68);
+    auto words = std::make_shared<stage::TextField>();
+    words->setText(caption);
+    auto holder = std::make_shared<stage::Container>();
+    holder->addChild(screen);
+    holder->addChild(words);
+    return holder;
+}
+
+// Once idle after a screen change, and only then, the host lets go of what
+// the screens before kept, the shown screen's layouts too (they are made
+// again when next drawn).
+TEST_F(SdlHostTest, LetsGoOfWhatTheScreensBeforeKeptOnceIdleAfterAScreenChange) {
+    stage.addChild(screenWithCaption("开始"));
+    step();
+    const auto idleStep = [&] {
+        ASSERT_TRUE(host->idleWaitMs());
+        stepAt(nowMs + 200);
+    };
+    idleStep();
+    EXPECT_EQ(host->releases(), 1u) << "the first screen";
+    EXPECT_EQ(host->renderer().layoutsHeld(), 0u);
+    idleStep();
+    EXPECT_EQ(host->releases(), 1u) << "nothing changed";
+
+    auto menu = screenWithCaption("第一课");
+    stage.addChild(menu);
+    step();
+    EXPECT_EQ(host->renderer().layoutsHeld(), 1u) << "the menu's caption";
+    idleStep();
+    EXPECT_EQ(host->releases(), 2u);
+    // A change that is no new screen.
+    menu->childAt(1)->setX(20);
+    step();
+    idleStep();
+    EXPECT_EQ(host->releases(), 2u);
+    EXPECT_EQ(host->renderer().layoutsHeld(), 1u) << "the moved caption, laid out again";
 }
 
 // The colour (0xRRGGBB) the window's own pixels show at a pixel.

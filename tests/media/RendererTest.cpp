@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "MediaScenes.h"
 #include "media/Letterbox.h"
 #include "media/TextLayout.h"
@@ -128,16 +131,16 @@ TEST(Renderer, TextMeasurerAgreesWithTheDrawnInk) {
     EXPECT_LT(measured.height, 40);
 }
 
-TEST(Renderer, ImagesAreDecodedAndScaledToTheirSize) {
+// A PNG of one colour, shown `size` stage units wide and high.
+std::shared_ptr<ImageData> plainImage(const std::string& id, double r, double g, double b, int size) {
     Surface png(4, 4);
     cairo_t* cr = cairo_create(png.s);
-    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_set_source_rgb(cr, r, g, b);
     cairo_paint(cr);
     cairo_destroy(cr);
     auto data = std::make_shared<ImageData>();
-    data->id = "red";
-    data->width = 40;
-    data->height = 40;
+    data->id = id;
+    data->width = data->height = size;
     cairo_surface_write_to_png_stream(
         png.s,
         [](void* closure, const unsigned char* bytes, unsigned int n) {
@@ -146,6 +149,11 @@ TEST(Renderer, ImagesAreDecodedAndScaledToTheirSize) {
             return CAIRO_STATUS_SUCCESS;
         },
         &data->png);
+    return data;
+}
+
+TEST(Renderer, ImagesAreDecodedAndScaledToTheirSize) {
+    auto data = plainImage("red", 1, 0, 0, 40);
 
     Stage stage(100, 100);
     auto image = std::make_shared<ImageNode>(data);
@@ -156,10 +164,20 @@ TEST(Renderer, ImagesAreDecodedAndScaledToTheirSize) {
     broken->png = {1, 2, 3};
     broken->width = broken->height = 10;
     stage.addChild(std::make_shared<ImageNode>(broken));
+    std::vector<std::string> log;
+    stage::debuglog::setSink([&log](std::string_view line) { log.emplace_back(line); });
     Surface out(100, 100);
-    Renderer().render(stage, out.s);
+    Renderer renderer;
+    renderer.render(stage, out.s);
+    broken->id = "broken";
+    stage.childAt(1)->setX(5);
+    renderer.render(stage, out.s);
+    stage::debuglog::setSink({});
     EXPECT_EQ(out.at(45, 45), 0xFFFF0000u);
     EXPECT_EQ(out.at(55, 55), 0xFFFFFFFFu);
+    // A picture that cannot be decoded is said once in the debug log.
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("image broken: the PNG cannot be decoded"), std::string::npos) << log[0];
 }
 
 // After each change, the kept frame redrawn only where it changed must
@@ -464,6 +482,107 @@ TEST(Renderer, GrowingDrawingEqualsItsFullRedraw) {
     grow(20, 100);
     renderFresh(stage, fresh);
     d = compare(kept, fresh, 10);
+    EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.maxChannel;
+}
+
+// Font files a layout or a scaled font holds open (mapped into memory).
+int openFontFiles() {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return -1;
+    int count = 0;
+    char line[1024];
+    while (std::fgets(line, sizeof line, maps)) {
+        const std::string entry(line);
+        for (const char* ending : {".ttc\n", ".ttf\n", ".otf\n", ".otc\n"})
+            if (entry.size() > 5 && entry.ends_with(ending)) ++count;
+    }
+    std::fclose(maps);
+    return count;
+}
+
+// A screen that comes to cover the whole view (a menu over the start
+// screen, an activity over the menu): what lies under it lets go of its
+// layouts, glow pixels and drawing pixels, and is drawn as before when the
+// screen goes, even after changing while covered.
+TEST(Renderer, WhatANewScreenCoversLetsGoAndIsTheSameWhenShownAgain) {
+    HeavyScene scene;
+    Stage& stage = *scene.stage;
+    scene.tiles[3]->setGlows({Glow{}});
+    auto board = std::make_shared<DrawingNode>();
+    drawStrokes(board->strokes(), 3, 40, 300, 200);
+    stage.addChild(board);
+    Surface kept(800, 600), fresh(800, 600);
+    Renderer renderer;
+    renderer.render(stage, kept.s);
+    const std::size_t shown = renderer.layoutsHeld();
+    ASSERT_EQ(shown, 41u) << "the title and the tiles' numbers";
+    EXPECT_EQ(renderer.coversSeen(), 0u);
+
+    auto screen = std::make_shared<Container>();
+    screen->addChild(rect(0, 0, 1024, 768, 0xE0F0FF));
+    screen->addChild(text("数一数", 40, 0x202020));
+    stage.addChild(screen);
+    renderer.render(stage, kept.s);
+    EXPECT_EQ(renderer.coversSeen(), 1u);
+    EXPECT_EQ(renderer.layoutsHeld(), 1u) << "only the new screen's text";
+    renderFresh(stage, fresh);
+    EXPECT_EQ(compare(kept, fresh, 10).pixelsOver, 0);
+
+    // Under the cover: a changed text, a moved glowing tile, a longer drawing.
+    scene.title->setText("一点");
+    scene.tiles[3]->setX(scene.tiles[3]->x() + 30);
+    board->strokes().lineTo(250, 150);
+    renderer.render(stage, kept.s);
+    EXPECT_EQ(renderer.coversSeen(), 1u) << "the same cover";
+
+    stage.removeChild(screen.get());
+    renderer.render(stage, kept.s);
+    renderFresh(stage, fresh);
+    const Difference d = compare(kept, fresh, 10);
+    EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.maxChannel;
+    EXPECT_EQ(renderer.layoutsHeld(), shown);
+}
+
+// Letting go of the caches after a screen change: every layout and every
+// font goes, the images of nodes gone with them, and what is drawn next
+// equals a full redraw.
+TEST(Renderer, AfterLettingGoOfFontsAndLayoutsTheScreenIsDrawnTheSame) {
+    HeavyScene scene;
+    Stage& stage = *scene.stage;
+    auto kept = std::make_shared<ImageNode>(plainImage("kept", 0, 0.6, 0, 60));
+    auto gone = std::make_shared<ImageNode>(plainImage("gone", 0.6, 0, 0, 60));
+    kept->setPosition(900, 20);
+    gone->setPosition(900, 100);
+    stage.addChild(kept);
+    stage.addChild(gone);
+    Surface out(800, 600), fresh(800, 600);
+    Renderer renderer;
+    renderer.render(stage, out.s);
+    EXPECT_EQ(renderer.decodedImages(), 2u);
+    ASSERT_GT(openFontFiles(), 0);
+
+    stage.removeChild(gone.get());
+    gone.reset();
+    renderer.releaseCaches();
+    releaseFontCaches();
+    EXPECT_EQ(renderer.layoutsHeld(), 0u);
+    EXPECT_EQ(renderer.decodedImages(), 1u) << "the image of the node still shown stays";
+    EXPECT_EQ(openFontFiles(), 0) << "no layout holds a font any more";
+
+    // The first frame after: the removed image's place and a moved tile,
+    // its number laid out again with the fonts opened again.
+    scene.tiles[5]->setPosition(scene.tiles[5]->x() + 13, scene.tiles[5]->y() + 7);
+    renderer.render(stage, out.s);
+    renderFresh(stage, fresh);
+    Difference d = compare(out, fresh, 10);
+    EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.maxChannel;
+    EXPECT_GT(openFontFiles(), 0);
+    // And every text, drawn again from its new layout.
+    renderer.invalidate();
+    renderer.releaseCaches();
+    releaseFontCaches();
+    renderer.render(stage, out.s);
+    d = compare(out, fresh, 0);
     EXPECT_EQ(d.pixelsOver, 0) << "largest difference " << d.maxChannel;
 }
 

@@ -296,5 +296,84 @@ TEST_F(LoaderTest, ContentRootAndBaseDirJoinAsPlainText) {
     EXPECT_EQ(env.resolve("a/./b.tmod").string(), "a/./b.tmod");
 }
 
+// A host whose files arrive later: each fetch waits until the test answers it.
+class FetchingLoaderTest : public LoaderTest {
+protected:
+    FetchingLoaderTest() {
+        ModuleEnvironment::current().fetch = [this](const fs::path& file,
+                                                    std::function<void(FetchedModule)> done) {
+            requests.push_back({file, std::move(done)});
+        };
+    }
+    // Answers request `i` with the bytes of `m`, or with `error`.
+    void arrive(std::size_t i, const ModuleData& m) { requests.at(i).done({writeModule(m), ""}); }
+    void fail(std::size_t i, const std::string& error) { requests.at(i).done({{}, error}); }
+
+    struct Request {
+        fs::path file;
+        std::function<void(FetchedModule)> done;
+    };
+    std::vector<Request> requests;
+};
+
+TEST_F(FetchingLoaderTest, FetchedBytesCompleteInTheDeferredPhase) {
+    ModuleEnvironment::current().baseDir = "Volume6/lession1/";
+    stage::ClipPtr clip;
+    auto loader = startLoad("game1.tmod", &clip);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].file, root / "Volume6/lession1/game1.tmod");  // nothing read from disk
+    stage.tick();
+    EXPECT_EQ(completions, 0);  // still on its way
+
+    arrive(0, testing::plainModule(3));
+    EXPECT_EQ(completions, 0);  // never inside the fetch's answer
+    stage.tick();
+    ASSERT_EQ(completions, 1);
+    EXPECT_EQ(clip->parent(), loader.get());
+    EXPECT_EQ(loader->moduleScope()->name(), "game1.tmod");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FetchingLoaderTest, UnloadOrANewLoadDropsBytesStillOnTheirWay) {
+    auto unloaded = startLoad("a.tmod");
+    unloaded->unload();
+    arrive(0, testing::plainModule());
+    stage.tick();
+    EXPECT_EQ(unloaded->childCount(), 0);
+    EXPECT_EQ(completions, 0);
+
+    stage::ClipPtr clip;
+    auto replaced = startLoad("b.tmod");
+    replaced->load("c.tmod", [&](const stage::ClipPtr& c) { clip = c; });
+    ASSERT_EQ(requests.size(), 3u);
+    arrive(2, testing::plainModule(2));
+    arrive(1, testing::plainModule(5));  // the replaced load's bytes come last
+    stage.tick();
+    stage.tick();
+    EXPECT_EQ(completions, 0);  // b's callback never runs
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(replaced->childCount(), 1);
+    EXPECT_EQ(replaced->path(), "c.tmod");
+    EXPECT_EQ(replaced->moduleScope()->name(), "c.tmod");
+}
+
+TEST_F(FetchingLoaderTest, FailedFetchOrBadBytesLogOneLineAndFail) {
+    auto unreachable = startLoad("gone.tmod");
+    auto junk = startLoad("junk.tmod");
+    EXPECT_FALSE(unreachable->failed());  // not yet known
+    fail(0, "not fetched (HTTP 404)");
+    requests[1].done({{'h', 'i'}, ""});
+    stage.tick();
+    stage.tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"module gone.tmod: not fetched (HTTP 404)",
+                                             "module junk.tmod: not a module file (wrong magic)"}));
+    for (const auto& loader : {unreachable, junk}) {
+        EXPECT_TRUE(loader->failed());
+        EXPECT_FALSE(loader->loaded());
+        EXPECT_EQ(loader->childCount(), 0);
+    }
+    EXPECT_EQ(completions, 0);
+}
+
 }  // namespace
 }  // namespace tally::module
