@@ -2,7 +2,8 @@
 // made, started as the lesson menu starts them and driven only by the
 // pointer (moves, presses, releases and frame ticks), never by setting a
 // position or a rotation in code. One table holds a row a module with the
-// checks that apply to it:
+// checks that apply to it; Reach and Fit also run over every other module of
+// the course map, on what its variant's answer moves:
 //
 // - Fit: each piece let go over its outlined place by a drag covers that
 //   outline within 4 px at some turn that the turn button reaches.
@@ -29,10 +30,12 @@
 #include <numbers>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "Codes/activities/Kinds.h"
 #include "engine/BuiltLessonTest.h"
 #include "stage/Leaves.h"
 
@@ -51,6 +54,9 @@ using stage::Rect;
 
 constexpr double kStageWidth = 1024, kStageHeight = 768;
 constexpr double kFitTolerance = 4;
+// How near a place must follow a piece's own outline to be its outlined
+// place rather than a slot of about its size.
+constexpr double kSameShape = 2;
 constexpr double kSmallest = 14;
 constexpr double kGrabWidth = 24;
 const std::vector<std::string> kStandardButtons = {"btnIntro", "btnReturn", "btnRestart",
@@ -137,6 +143,78 @@ const std::vector<Row> kModules = {
      "tanmi2",
      {Copies{.buttons = {2, 4, 1, 3}, .boardLeft = 90, .boardRight = 720, .y = 612, .clearAbove = 582}}},
 };
+
+// What a right answer moves in a module of the course map: the items and
+// the places they go, as the variant's steps solve themselves (drops onto
+// slots, classes and fills) or list their free pieces (free placement,
+// puzzle boards, a palette in the module root or its panel). Own-rule
+// variants have no steps and give nothing; their hand rows say it.
+struct Moved {
+    std::vector<std::string> items, places;
+};
+
+Moved movedByAnswer(const std::string& module, const std::string& variant) {
+    Moved out;
+    const Codes::CourseKind* kind = Codes::findCourseKind(module);
+    if (!kind) return out;
+    const Codes::KindVariants all = kind->variants();
+    const auto row = std::find_if(all.rows.begin(), all.rows.end(),
+                                  [&](const Codes::VariantRow& r) { return r.number == variant; });
+    if (row == all.rows.end()) return out;
+    std::set<std::string> seenItems, seenPlaces;
+    auto add = [&](const std::string& item, const std::string& place) {
+        if (seenItems.insert(item).second) out.items.push_back(item);
+        if (!place.empty() && seenPlaces.insert(place).second) out.places.push_back(place);
+    };
+    class Recorder : public Codes::BoardHand {
+    public:
+        explicit Recorder(decltype(add)& a) : add_(a) {}
+        void drop(const std::string& item, const std::string& place) override { add_(item, place); }
+        void click(const std::string&) override {}
+
+    private:
+        decltype(add)& add_;
+    };
+    Recorder hand(add);
+    for (const Codes::Step& step : row->steps)
+        std::visit(
+            [&](const auto& s) {
+                using S = std::decay_t<decltype(s)>;
+                if constexpr (std::is_same_v<S, Codes::FreeDrag>) {
+                    for (int i = 0; i < s.itemCount; ++i) add(s.items + std::to_string(i), "");
+                    for (int k = 0; k < s.boardAreas; ++k) add(s.items + "0", "area" + std::to_string(k));
+                } else if constexpr (std::is_same_v<S, Codes::CopyDrags>) {
+                    const std::string at = s.palette == Codes::Palette::InContainer ? ""
+                                           : s.palette == Codes::Palette::InPanel   ? "panelHost/"
+                                                                                    : "-";
+                    if (at != "-")
+                        for (int i = 0; i < s.buttonCount; ++i) add(at + s.buttons + std::to_string(i), "");
+                } else {
+                    Codes::solveStep(s, hand);
+                }
+            },
+            step);
+    return out;
+}
+
+bool ownRules(const std::string& module, const std::string& variant) {
+    const Codes::CourseKind* kind = Codes::findCourseKind(module);
+    return kind && kind->variants().own.count(variant) > 0;
+}
+
+// Every row of the course map: lesson, module, variant.
+struct MapRow {
+    int lesson = 0;
+    std::string module, variant;
+};
+
+std::vector<MapRow> courseMap() {
+    std::vector<MapRow> out;
+    for (const Codes::CourseKind& kind : Codes::courseKinds())
+        for (const MappedModule& m : mappedModules(kind.module))
+            out.push_back({m.lesson, kind.module, m.variant});
+    return out;
+}
 
 std::string folder(int lesson) {
     return "Volume6/lession" + std::to_string(lesson) + "/";
@@ -237,6 +315,33 @@ double outlineGap(const Polygon& a, const Polygon& b) {
     return gap;
 }
 
+// Whether the place is drawn as the piece's own outline: moved onto each
+// other by their centroids, as turned as they are, the two lie within the
+// few px of kSameShape.
+bool sameShape(const Polygon& piece, const Polygon& place) {
+    if (piece.empty() || place.empty()) return false;
+    const Point a = centroid(piece), b = centroid(place);
+    Polygon moved;
+    for (Point p : piece) moved.push_back({p.x - a.x + b.x, p.y - a.y + b.y});
+    return outlineGap(moved, place) <= kSameShape;
+}
+
+// How far the place's outline shows beyond the piece at most: 0 where what
+// the piece draws (fills and strokes) hides it.
+double uncovered(const stage::Node& piece, const stage::Node& place) {
+    const Polygon drawn = mainOutline(piece), outline = mainOutline(place);
+    if (drawn.empty() || outline.empty()) return std::numeric_limits<double>::infinity();
+    double gap = 0;
+    for (Point p : along(outline))
+        if (!piece.containsPoint(p, true)) gap = std::max(gap, toOutline(p, drawn));
+    return gap;
+}
+
+// Both outlines within reach of each other, either way round.
+double snugGap(const stage::Node& piece, const stage::Node& place) {
+    return outlineGap(mainOutline(piece), mainOutline(place));
+}
+
 bool isOrUnder(const stage::Node* node, const stage::Node& item) {
     for (; node; node = node->parent())
         if (node == &item) return true;
@@ -323,8 +428,25 @@ protected:
         EXPECT_GT(rows, 0);
     }
 
+    // The module's btn0.. and area0.., each run up to the first number
+    // missing.
+    Moved families() {
+        Moved out;
+        for (const std::string family : {"btn", "btnA", "btnB", "num"})
+            for (int i = 0; node(family + std::to_string(i)); ++i)
+                out.items.push_back(family + std::to_string(i));
+        for (const std::string family : {"area", "areaA", "areaB"})
+            for (int k = 0; node(family + std::to_string(k)); ++k)
+                out.places.push_back(family + std::to_string(k));
+        return out;
+    }
+
     void checkFit(const Fit& fit);
+    // How far a piece and its place lie apart.
+    using Gap = double (*)(const stage::Node& piece, const stage::Node& place);
+    void checkFit(const std::vector<int>& pieces, int maxTurns, Gap gap);
     void checkReach(const Reach& reach);
+    void checkReach(const Moved& moved);
     void checkHands(const Hands& hands);
     void checkCopies(const Copies& copies);
     void checkStrokes();
@@ -342,32 +464,45 @@ protected:
 };
 
 void ByHandTest::checkFit(const Fit& fit) {
+    std::vector<int> pieces;
+    for (int i = 0; i < fit.pieces; ++i) pieces.push_back(i);
+    checkFit(pieces, fit.maxTurns, snugGap);
+}
+
+void ByHandTest::checkFit(const std::vector<int>& pieces, int maxTurns, Gap gap) {
     stage::Node* rotate = node("btnRotate");
-    for (int i = 0; i < fit.pieces; ++i) {
+    for (int i : pieces) {
         SCOPED_TRACE("piece btn" + std::to_string(i));
         stage::Node* piece = node("btn" + std::to_string(i));
         stage::Node* place = node("area" + std::to_string(i));
         ASSERT_TRUE(piece && place);
         dropOn(*piece, *place);
         double best = std::numeric_limits<double>::infinity();
-        for (int turn = 0; turn <= fit.maxTurns; ++turn) {
+        for (int turn = 0; turn <= maxTurns; ++turn) {
             if (turn > 0) {
                 ASSERT_TRUE(rotate);
                 press(visibleCentre(*rotate));
             }
-            best = std::min(best, outlineGap(mainOutline(*piece), mainOutline(*place)));
+            best = std::min(best, gap(*piece, *place));
             if (best <= kFitTolerance) break;
         }
-        EXPECT_LE(best, kFitTolerance) << "the piece never covers its outline";
+        EXPECT_LE(best, kFitTolerance) << "the piece never covers its outline; gap " << best;
     }
 }
 
 void ByHandTest::checkReach(const Reach& reach) {
+    Moved moved;
+    for (int i = 0; i < reach.count; ++i) moved.items.push_back(reach.items + std::to_string(i));
+    for (int k = 0; k < reach.placeCount; ++k) moved.places.push_back(reach.places + std::to_string(k));
+    checkReach(moved);
+}
+
+void ByHandTest::checkReach(const Moved& moved) {
     std::vector<Rect> digits;
-    for (int i = 0; i < reach.count; ++i) {
-        stage::Node* item = node(reach.items + std::to_string(i));
-        ASSERT_TRUE(item) << reach.items << i;
-        SCOPED_TRACE(item->name());
+    for (const std::string& name : moved.items) {
+        stage::Node* item = node(name);
+        ASSERT_TRUE(item) << name;
+        SCOPED_TRACE(name);
         const Point at = visibleCentre(*item);
         EXPECT_TRUE(isOrUnder(stage.hitTarget(at), *item)) << "something else lies over its middle";
         const Rect b = item->bounds();
@@ -377,10 +512,10 @@ void ByHandTest::checkReach(const Reach& reach) {
     std::vector<Rect> buttons;
     for (const std::string& name : kStandardButtons)
         if (stage::Node* b = node(name); b && b->visible()) buttons.push_back(b->bounds());
-    for (int k = 0; k < reach.placeCount; ++k) {
-        stage::Node* place = node(reach.places + std::to_string(k));
-        ASSERT_TRUE(place) << reach.places << k;
-        SCOPED_TRACE(place->name());
+    for (const std::string& name : moved.places) {
+        stage::Node* place = node(name);
+        ASSERT_TRUE(place) << name;
+        SCOPED_TRACE(name);
         const Rect p = place->bounds();
         EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.width <= kStageWidth && p.y + p.height <= kStageHeight);
         for (const Rect& b : buttons) EXPECT_FALSE(intersects(p, b)) << "under a standard button";
@@ -592,6 +727,72 @@ TEST_F(ByHandTest, Fit) {
 
 TEST_F(ByHandTest, Reach) {
     eachRow<Reach>([&](const Reach& c) { checkReach(c); });
+}
+
+// Reach over every module of the course map that the table does not hold
+// with a Reach row of its own: what the variant's answer moves.
+TEST_F(ByHandTest, ReachEveryModule) {
+    std::set<std::pair<int, std::string>> byHand;
+    for (const Row& row : kModules)
+        for (const Check& check : row.checks)
+            if (std::holds_alternative<Reach>(check)) byHand.insert({row.lesson, row.module});
+    int rows = 0;
+    for (const MapRow& m : courseMap()) {
+        if (byHand.count({m.lesson, m.module})) continue;
+        Moved moved = movedByAnswer(m.module, m.variant);
+        const bool own = moved.items.empty() && ownRules(m.module, m.variant);
+        if (moved.items.empty() && !own) continue;
+        SCOPED_TRACE("lesson " + std::to_string(m.lesson) + " " + m.module + " variant " + m.variant);
+        ++rows;
+        open({m.lesson, m.module, {}});
+        // An own-rule variant says nothing of its pieces: the items are the
+        // module's btn0.. and the places its area0.., where it has both.
+        if (own) moved = families();
+        if (own && (moved.items.empty() || moved.places.empty())) {
+            --rows;
+            close();
+            continue;
+        }
+        checkReach(moved);
+        close();
+    }
+    RecordProperty("modules", rows);
+    EXPECT_GT(rows, 0);
+}
+
+// Fit over every module of the course map that moves pieces and that the
+// table does not hold with a Fit row: piece btnI whose place areaI is drawn
+// as its own outline (not a number slot) must cover it, leaving at most
+// 4 px of it in sight, once let go there, at some turn of the turn button
+// where there is one. A card a little larger than its place hides it and
+// passes; the table's puzzle rows ask the snug fit both ways.
+TEST_F(ByHandTest, FitEveryModule) {
+    std::set<std::pair<int, std::string>> byHand;
+    for (const Row& row : kModules)
+        for (const Check& check : row.checks)
+            if (std::holds_alternative<Fit>(check)) byHand.insert({row.lesson, row.module});
+    int rows = 0;
+    for (const MapRow& m : courseMap()) {
+        if (byHand.count({m.lesson, m.module})) continue;
+        if (movedByAnswer(m.module, m.variant).items.empty() && !ownRules(m.module, m.variant)) continue;
+        SCOPED_TRACE("lesson " + std::to_string(m.lesson) + " " + m.module + " variant " + m.variant);
+        open({m.lesson, m.module, {}});
+        std::vector<int> outlined;
+        for (int i = 0; node("btn" + std::to_string(i)) && node("area" + std::to_string(i)); ++i) {
+            stage::Node* place = node("area" + std::to_string(i));
+            if (place->childByName("txt")) continue;  // a number slot, no outline
+            if (sameShape(mainOutline(*node("btn" + std::to_string(i))),
+                          mainOutline(*node("area" + std::to_string(i)))))
+                outlined.push_back(i);
+        }
+        if (!outlined.empty()) {
+            ++rows;
+            checkFit(outlined, node("btnRotate") ? 7 : 0, uncovered);
+        }
+        close();
+    }
+    RecordProperty("modules", rows);
+    EXPECT_GT(rows, 0);
 }
 
 TEST_F(ByHandTest, Hands) {
