@@ -608,7 +608,7 @@ void Renderer::drawBody(cairo_t* cr, const Node& n, Record& r, bool cull, double
     bool single = n.children().empty();
     if (r.kind == Content::Shape) {
         const auto& shape = static_cast<const stage::ShapeNode&>(n).shape();
-        single = single && shape && drawsOnce(*shape);
+        single = single && shape && shape->drawsOnce();
     }
     if (r.kind == Content::Drawing) single = false;  // its runs overlap
     // A group only where painting at once would differ: a colour transform,

@@ -154,15 +154,6 @@ void drawShape(cairo_t* cr, const stage::VectorShape& shape, double opacity) {
     }
 }
 
-bool drawsOnce(const stage::VectorShape& shape) {
-    int parts = 0;
-    for (const auto& path : shape.paths()) {
-        parts += !path.fill.isNone();
-        parts += !path.stroke.paint.isNone() && path.stroke.width > 0;
-    }
-    return parts <= 1;
-}
-
 std::optional<stage::Rect> opaqueRect(const stage::VectorShape& shape) {
     if (shape.paths().empty()) return std::nullopt;
     const stage::VectorPath& path = shape.paths().front();

@@ -19,9 +19,6 @@ void appendPath(cairo_t* cr, const std::vector<stage::PathSegment>& segments);
 // times `opacity`.
 void drawShape(cairo_t* cr, const stage::VectorShape& shape, double opacity);
 
-// Whether drawing the shape at an opacity below 1 looks the same painted
-// directly as through a group (nothing of it overlaps itself).
-bool drawsOnce(const stage::VectorShape& shape);
 // The rectangle (in the shape's own coordinates) that the shape's first
 // path paints fully opaque, when that path is an axis-aligned rectangle
 // filled with opaque paint: what lies under it cannot show there.

@@ -171,6 +171,15 @@ VectorShape::VectorShape(std::vector<VectorPath> paths) : paths_(std::move(paths
     }
 }
 
+bool VectorShape::drawsOnce() const {
+    int parts = 0;
+    for (const auto& path : paths_) {
+        parts += !path.fill.isNone();
+        parts += !path.stroke.paint.isNone() && path.stroke.width > 0;
+    }
+    return parts <= 1;
+}
+
 bool VectorShape::containsPoint(Point p) const {
     if (bounds_.isEmpty() || !bounds_.contains(p)) return false;
     for (std::size_t i = 0; i < paths_.size(); ++i) {

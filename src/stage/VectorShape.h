@@ -76,6 +76,10 @@ public:
     // Whether the point lies on a drawn part: inside a fill (by its fill
     // rule) or within half a stroke width of a stroked outline.
     bool containsPoint(Point p) const;
+    // Whether the shape paints one part only (one fill or one stroke), so that
+    // at an opacity below 1 it looks the same painted directly as through a
+    // group (nothing of it overlaps itself).
+    bool drawsOnce() const;
 
 private:
     std::vector<VectorPath> paths_;

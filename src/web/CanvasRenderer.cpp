@@ -39,15 +39,6 @@ bool shows(const Node& n, const Matrix& m) {
     return n.visible() && invertible(m) && (n.alpha() > 0 || n.tint().alphaOffset > 0);
 }
 
-bool drawsOnce(const stage::VectorShape& shape) {
-    int parts = 0;
-    for (const auto& path : shape.paths()) {
-        parts += !path.fill.isNone();
-        parts += !path.stroke.paint.isNone() && path.stroke.width > 0;
-    }
-    return parts <= 1;
-}
-
 }  // namespace
 
 PixelBox PixelBox::of(const stage::Rect& r, double pad) {
@@ -226,7 +217,7 @@ void CanvasRenderer::draw(const Node& n, const Matrix& m) {
     const double alpha = std::clamp(n.alpha(), 0.0, 1.0);
     bool single = n.children().empty();
     if (const auto* shape = dynamic_cast<const stage::ShapeNode*>(&n))
-        single = single && shape->shape() && drawsOnce(*shape->shape());
+        single = single && shape->shape() && shape->shape()->drawsOnce();
     if (dynamic_cast<const stage::DrawingNode*>(&n)) single = false;  // its runs overlap
     // A layer only where painting at once would differ: a colour transform,
     // a glow, or a see-through node whose parts overlap.
